@@ -1,0 +1,1 @@
+// The colour layer grows here.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace pelmora {
+
+// One decoded image of some registered kind. A picture holds at most one.
+class TGraphic {
+public:
+    virtual ~TGraphic() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    // Decodes a whole file held in memory. Throws (EInvalidGraphic or the format's own
+    // exception) with a clear message on malformed, truncated or hostile data.
+    virtual void loadFromData(std::span<const std::uint8_t> data) = 0;
+
+    // A fresh bitmap of the image's size holding its pixels over a white background.
+    virtual std::unique_ptr<Bitmap> toSourceBitmap() const = 0;
+};
+
+using GraphicFactory = std::unique_ptr<TGraphic> (*)();
+
+} // namespace pelmora

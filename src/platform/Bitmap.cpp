@@ -1,0 +1,219 @@
+#include "platform/Bitmap.h"
+
+#include "platform/BmpReader.h"
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+namespace pelmora {
+
+void checkImageSize(std::int64_t width, std::int64_t height) {
+    if (width < 0 || height < 0 || width > Bitmap::kMaxDimension ||
+        height > Bitmap::kMaxDimension || width * height > Bitmap::kMaxPixels) {
+        throw EInvalidGraphic("Image size " + std::to_string(width) + " x " +
+                              std::to_string(height) + " is not supported");
+    }
+}
+
+Bitmap::Bitmap(int width, int height, PixelFormat format) {
+    reallocate(width, height, format);
+    fill(kWhite);
+}
+
+void Bitmap::reallocate(int width, int height, PixelFormat format) {
+    try {
+        checkImageSize(width, height);
+    } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphicOperation(e.message());
+    }
+    const std::size_t stride = AlignedRowBytes(std::size_t(width), bitsPerPixel(format), 32);
+    std::vector<std::uint8_t> pixels(stride * std::size_t(height));
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    stride_ = stride;
+    pixels_ = std::move(pixels);
+}
+
+void Bitmap::assign(int width, int height, PixelFormat format, Palette palette,
+                    std::vector<std::uint8_t> pixels) {
+    checkImageSize(width, height);
+    const std::size_t stride = AlignedRowBytes(std::size_t(width), bitsPerPixel(format), 32);
+    if (pixels.size() != stride * std::size_t(height)) {
+        throw EInvalidGraphicOperation("Pixel data does not match the image size");
+    }
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    stride_ = stride;
+    pixels_ = std::move(pixels);
+    palette_ = format == PixelFormat::pf24bit ? Palette() : std::move(palette);
+}
+
+std::uint8_t* Bitmap::scanLine(int row) {
+    return const_cast<std::uint8_t*>(std::as_const(*this).scanLine(row));
+}
+
+const std::uint8_t* Bitmap::scanLine(int row) const {
+    if (row < 0 || row >= height_) {
+        throw EInvalidGraphicOperation("Bereichsüberschreitung bei Zeilenindex");
+    }
+    return pixels_.data() + std::size_t(row) * stride_;
+}
+
+unsigned Bitmap::indexAt(const std::uint8_t* row, int x) const {
+    switch (format_) {
+    case PixelFormat::pf1bit:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case PixelFormat::pf4bit:
+        return (x & 1) ? (row[x >> 1] & 0x0Fu) : (row[x >> 1] >> 4);
+    default:
+        return row[x];
+    }
+}
+
+void Bitmap::setIndexAt(std::uint8_t* row, int x, unsigned index) {
+    switch (format_) {
+    case PixelFormat::pf1bit: {
+        const auto mask = std::uint8_t(0x80 >> (x & 7));
+        row[x >> 3] = std::uint8_t(index ? (row[x >> 3] | mask) : (row[x >> 3] & ~mask));
+        break;
+    }
+    case PixelFormat::pf4bit:
+        row[x >> 1] = (x & 1) ? std::uint8_t((row[x >> 1] & 0xF0) | (index & 0x0F))
+                              : std::uint8_t((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
+        break;
+    default:
+        row[x] = std::uint8_t(index);
+        break;
+    }
+}
+
+Color Bitmap::indexedColor(const std::uint8_t* row, int x) const {
+    const unsigned index = indexAt(row, x);
+    return index < palette_.size() ? palette_[index].color() : kBlack;
+}
+
+Color Bitmap::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return kBlack;
+    }
+    const std::uint8_t* row = scanLine(y);
+    if (format_ == PixelFormat::pf24bit) {
+        return makeColor(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    }
+    return indexedColor(row, x);
+}
+
+void Bitmap::setPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    std::uint8_t* row = scanLine(y);
+    if (format_ == PixelFormat::pf24bit) {
+        row[3 * x] = blueOf(color);
+        row[3 * x + 1] = greenOf(color);
+        row[3 * x + 2] = redOf(color);
+        return;
+    }
+    const int index = palette_.nearestIndex(color);
+    setIndexAt(row, x, unsigned(index < 0 ? 0 : index));
+}
+
+void Bitmap::fill(Color color) {
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            setPixel(x, y, color);
+        }
+    }
+}
+
+static const Palette& defaultPaletteFor(PixelFormat format) {
+    static const Palette mono(std::vector<PaletteEntry>{{0, 0, 0, 0}, {255, 255, 255, 0}});
+    static const Palette vga = [] {
+        std::vector<PaletteEntry> entries;
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 19}) {
+            entries.push_back(kSystemColors[std::size_t(i)]);
+        }
+        return Palette(std::move(entries));
+    }();
+    switch (format) {
+    case PixelFormat::pf1bit:
+        return mono;
+    case PixelFormat::pf4bit:
+        return vga;
+    default:
+        return Palette::halftonePalette();
+    }
+}
+
+void Bitmap::setPixelFormat(PixelFormat format) {
+    if (format == format_) {
+        return;
+    }
+    const std::size_t maxEntries = std::size_t(1) << std::min(bitsPerPixel(format), 8);
+    Palette target;
+    if (format != PixelFormat::pf24bit) {
+        target = (!palette_.empty() && palette_.size() <= maxEntries) ? palette_
+                                                                       : defaultPaletteFor(format);
+    }
+    Bitmap converted;
+    converted.reallocate(width_, height_, format);
+    converted.palette_ = target;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            converted.setPixel(x, y, pixel(x, y));
+        }
+    }
+    width_ = converted.width_;
+    format_ = converted.format_;
+    stride_ = converted.stride_;
+    pixels_ = std::move(converted.pixels_);
+    palette_ = std::move(converted.palette_);
+}
+
+void Bitmap::setPalette(Palette palette) {
+    if (format_ == PixelFormat::pf24bit || empty()) {
+        palette_ = std::move(palette);
+        return;
+    }
+    const std::size_t maxEntries = std::size_t(1) << bitsPerPixel(format_);
+    if (palette.size() > maxEntries) {
+        throw EInvalidGraphicOperation("Palette too large for the pixel format");
+    }
+    // Every old index maps to one new index, so the pixels need a single pass.
+    std::array<std::uint8_t, 256> remap{};
+    for (std::size_t old = 0; old < maxEntries; ++old) {
+        const Color color = old < palette_.size() ? palette_[old].color() : kBlack;
+        int index = palette.exactIndex(color);
+        if (index < 0) {
+            index = palette.nearestIndex(color);
+        }
+        remap[old] = std::uint8_t(index < 0 ? 0 : index);
+    }
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* row = scanLine(y);
+        if (format_ == PixelFormat::pf8bit) {
+            for (int x = 0; x < width_; ++x) {
+                row[x] = remap[row[x]];
+            }
+        } else {
+            for (int x = 0; x < width_; ++x) {
+                setIndexAt(row, x, remap[indexAt(row, x)]);
+            }
+        }
+    }
+    palette_ = std::move(palette);
+}
+
+void Bitmap::loadFromBmp(std::span<const std::uint8_t> data) {
+    Bitmap loaded = readBmp(data);
+    loaded.transparentColor_ = transparentColor_;
+    loaded.transparent_ = transparent_;
+    *this = std::move(loaded);
+}
+
+} // namespace pelmora

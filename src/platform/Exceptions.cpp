@@ -1,0 +1,3 @@
+#include "platform/Exceptions.h"
+
+// Anchors the exception classes in one object file.

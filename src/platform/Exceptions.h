@@ -1,0 +1,42 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace pelmora {
+
+// Every failure of the program is an exception carrying the text shown to the user.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string message() const { return what(); }
+};
+
+#define PELMORA_EXCEPTION(Name, Base)                                                              \
+    class Name : public Base {                                                                     \
+    public:                                                                                        \
+        using Base::Base;                                                                          \
+    };
+
+// Platform-level errors (graphics, memory, lists, files, streams, registry).
+PELMORA_EXCEPTION(EInvalidGraphic, Exception)
+PELMORA_EXCEPTION(EInvalidGraphicOperation, Exception)
+PELMORA_EXCEPTION(EOutOfMemory, Exception)
+PELMORA_EXCEPTION(EListError, Exception)
+PELMORA_EXCEPTION(EFOpenError, Exception)
+PELMORA_EXCEPTION(EReadError, Exception)
+PELMORA_EXCEPTION(EWriteError, Exception)
+PELMORA_EXCEPTION(EZlibError, Exception)
+PELMORA_EXCEPTION(ERegistryException, Exception)
+
+// The program's own error classes.
+PELMORA_EXCEPTION(GIFException, Exception)
+PELMORA_EXCEPTION(ERM2kInvalidPath, Exception)
+PELMORA_EXCEPTION(EXYZHeaderError, Exception)
+PELMORA_EXCEPTION(EXYZPaletteError, Exception)
+PELMORA_EXCEPTION(EXYZFileSizeError, Exception)
+PELMORA_EXCEPTION(EXYZWriteError, Exception)
+
+#undef PELMORA_EXCEPTION
+
+} // namespace pelmora
