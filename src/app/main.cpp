@@ -1,13 +1,13 @@
+#include "app/Application.h"
+#include "app/WindowSet.h"
+#include "catalogue/PelmoraUnit.h"
 #include "imagefile/Picture.h"
 
-#include <QApplication>
-#include <QWidget>
-
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    pelmora::TApplication app(argc, argv);
     pelmora::RegisterPictureFormats();
-    QWidget window;
-    window.setWindowTitle("Pelmora 2000");
-    window.show();
+    pelmora::WindowSet windows;
+    // Hidden dialogs do not keep the loop alive: closing the main window ends it.
+    windows.mainWindow().show();
     return app.exec();
 }

@@ -68,9 +68,15 @@ TImgType firstContained(TImgTypes types, const std::array<TImgType, N>& order) {
 
 } // namespace
 
-std::string_view ImgTypeCaption(TImgType t) { return namesOf(t).caption; }
-std::string_view ImgTypeMenuCaption(TImgType t) { return namesOf(t).menuCaption; }
-std::string_view ImgTypeFolder(TImgType t) { return namesOf(t).folder; }
+std::string_view ImgTypeCaption(TImgType t) {
+    return namesOf(t).caption;
+}
+std::string_view ImgTypeMenuCaption(TImgType t) {
+    return namesOf(t).menuCaption;
+}
+std::string_view ImgTypeFolder(TImgType t) {
+    return namesOf(t).folder;
+}
 
 TImgTypes GetImgTypes(std::int32_t width, std::int32_t height) {
     if (width > 640 || height > 640) {
@@ -101,9 +107,9 @@ TImgType GetImportantImgType(TImgTypes types) {
     if (types.empty()) {
         return itNone;
     }
-    static constexpr std::array<TImgType, 9> kOrder = {
-        itBattle,  itBattle2, itBattleCharSet, itBattleWeapon, itCharSet,
-        itChipSet, itFaceSet, itSystem,        itSystem2};
+    static constexpr std::array<TImgType, 9> kOrder = {itBattle,       itBattle2, itBattleCharSet,
+                                                       itBattleWeapon, itCharSet, itChipSet,
+                                                       itFaceSet,      itSystem,  itSystem2};
     return firstContained(types, kOrder);
 }
 

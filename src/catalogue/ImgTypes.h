@@ -29,7 +29,7 @@ enum TImgType : int {
     itSystem2,
 };
 
-constexpr int kImgTypeCount = 18;       // itNone .. itSystem2
+constexpr int kImgTypeCount = 18; // itNone .. itSystem2
 constexpr TImgType kFirstImgType = itUncategorized;
 constexpr TImgType kLastImgType = itSystem2;
 
@@ -69,14 +69,18 @@ private:
 };
 
 // The masks the catalogue works with.
-constexpr TImgTypes kAllImgTypes{0x3FFFE};        // automatic sorting
-constexpr TImgTypes kUncategorizedOnly{0x2};      // adding without sorting
-constexpr TImgTypes kMaker2003Resort{0x2E000};    // re-sorting when 2003 types come on
-constexpr TImgTypes kMaker2003Frozen{0x3E002};    // lists frozen by the 2003 switch
-constexpr TImgTypes singleImgType(TImgType t) { return TImgTypes{t}; }
+constexpr TImgTypes kAllImgTypes{0x3FFFE};     // automatic sorting
+constexpr TImgTypes kUncategorizedOnly{0x2};   // adding without sorting
+constexpr TImgTypes kMaker2003Resort{0x2E000}; // re-sorting when 2003 types come on
+constexpr TImgTypes kMaker2003Frozen{0x3E002}; // lists frozen by the 2003 switch
+constexpr TImgTypes singleImgType(TImgType t) {
+    return TImgTypes{t};
+}
 
 // Whether a category exists only in RPG Maker 2003.
-constexpr bool isMaker2003Only(TImgType t) { return t >= itBattle2 && t <= itSystem2; }
+constexpr bool isMaker2003Only(TImgType t) {
+    return t >= itBattle2 && t <= itSystem2;
+}
 
 // Group caption, "Move to..." caption and project folder; empty where a category has none.
 std::string_view ImgTypeCaption(TImgType t);

@@ -17,15 +17,29 @@ public:
     std::unique_ptr<Bitmap> toSourceBitmap() const override { return nullptr; }
 };
 
-std::unique_ptr<TGraphic> pending() { return std::make_unique<PendingImage>(); }
+std::unique_ptr<TGraphic> pending() {
+    return std::make_unique<PendingImage>();
+}
 
 } // namespace
 
-std::unique_ptr<TGraphic> newMetafileImage() { return pending(); }
-std::unique_ptr<TGraphic> newIconImage() { return pending(); }
-std::unique_ptr<TGraphic> newBitmapImage() { return pending(); }
-std::unique_ptr<TGraphic> newJpegImage() { return pending(); }
-std::unique_ptr<TGraphic> newPngImage() { return pending(); }
-std::unique_ptr<TGraphic> newGifImage() { return pending(); }
+std::unique_ptr<TGraphic> newMetafileImage() {
+    return pending();
+}
+std::unique_ptr<TGraphic> newIconImage() {
+    return pending();
+}
+std::unique_ptr<TGraphic> newBitmapImage() {
+    return pending();
+}
+std::unique_ptr<TGraphic> newJpegImage() {
+    return pending();
+}
+std::unique_ptr<TGraphic> newPngImage() {
+    return pending();
+}
+std::unique_ptr<TGraphic> newGifImage() {
+    return pending();
+}
 
 } // namespace pelmora

@@ -39,7 +39,9 @@ void AddPictureFormat(std::string_view extension, std::string_view description,
     registry().push_back({asciiLower(extension), std::string(description), create});
 }
 
-const std::vector<TPictureFormat>& pictureFormats() { return registry(); }
+const std::vector<TPictureFormat>& pictureFormats() {
+    return registry();
+}
 
 void RegisterPictureFormats() {
     static std::once_flag once;

@@ -18,10 +18,14 @@ public:
     std::unique_ptr<Bitmap> toSourceBitmap() const override { return nullptr; }
 };
 
-std::unique_ptr<TGraphic> newXYZImage() { return std::make_unique<PendingXYZImage>(); }
+std::unique_ptr<TGraphic> newXYZImage() {
+    return std::make_unique<PendingXYZImage>();
+}
 
 } // namespace
 
-void RegisterXYZFormat() { AddPictureFormat("XYZ", "ASCII XYZ image format", newXYZImage); }
+void RegisterXYZFormat() {
+    AddPictureFormat("XYZ", "ASCII XYZ image format", newXYZImage);
+}
 
 } // namespace pelmora

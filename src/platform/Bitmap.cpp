@@ -158,7 +158,7 @@ void Bitmap::setPixelFormat(PixelFormat format) {
     Palette target;
     if (format != PixelFormat::pf24bit) {
         target = (!palette_.empty() && palette_.size() <= maxEntries) ? palette_
-                                                                       : defaultPaletteFor(format);
+                                                                      : defaultPaletteFor(format);
     }
     Bitmap converted;
     converted.reallocate(width_, height_, format);

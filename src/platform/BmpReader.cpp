@@ -14,7 +14,9 @@ constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiAlphaBitfields = 6;
 
-[[noreturn]] void fail(const std::string& why) { throw EInvalidGraphic("Invalid bitmap: " + why); }
+[[noreturn]] void fail(const std::string& why) {
+    throw EInvalidGraphic("Invalid bitmap: " + why);
+}
 
 class ByteReader {
 public:

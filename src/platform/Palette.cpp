@@ -40,7 +40,8 @@ int Palette::exactIndex(Color color) const {
 }
 
 const Palette& Palette::systemPalette() {
-    static const Palette palette(std::vector<PaletteEntry>(kSystemColors.begin(), kSystemColors.end()));
+    static const Palette palette(
+        std::vector<PaletteEntry>(kSystemColors.begin(), kSystemColors.end()));
     return palette;
 }
 
@@ -50,8 +51,8 @@ const Palette& Palette::halftonePalette() {
         for (int r = 0; r < 6; ++r) {
             for (int g = 0; g < 6; ++g) {
                 for (int b = 0; b < 6; ++b) {
-                    entries.push_back({std::uint8_t(r * 51), std::uint8_t(g * 51),
-                                       std::uint8_t(b * 51), 0});
+                    entries.push_back(
+                        {std::uint8_t(r * 51), std::uint8_t(g * 51), std::uint8_t(b * 51), 0});
                 }
             }
         }

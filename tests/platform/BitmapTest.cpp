@@ -37,9 +37,9 @@ std::vector<std::uint8_t> makeBmp(int width, int height, int bits, std::size_t p
     put16(b, 28, std::uint32_t(bits));
     put32(b, 46, std::uint32_t(paletteCount));
     for (std::size_t i = 0; i < paletteCount; ++i) {
-        b[54 + 4 * i] = std::uint8_t(10 * i);      // blue
-        b[54 + 4 * i + 1] = std::uint8_t(20 * i);  // green
-        b[54 + 4 * i + 2] = std::uint8_t(30 * i);  // red
+        b[54 + 4 * i] = std::uint8_t(10 * i);     // blue
+        b[54 + 4 * i + 1] = std::uint8_t(20 * i); // green
+        b[54 + 4 * i + 2] = std::uint8_t(30 * i); // red
     }
     b.insert(b.end(), rowsBottomUp.begin(), rowsBottomUp.end());
     return b;
@@ -77,9 +77,8 @@ TEST(Bitmap, RefusesSizesBeyondTheLimits) {
 TEST(Bitmap, ToTwentyFourBitsKeepsEveryColour) {
     for (PixelFormat format : {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit}) {
         Bitmap b(9, 3, format);
-        const Palette palette = format == PixelFormat::pf1bit
-                                    ? Palette({{0, 0, 0, 0}, {255, 0, 255, 0}})
-                                    : grey4();
+        const Palette palette =
+            format == PixelFormat::pf1bit ? Palette({{0, 0, 0, 0}, {255, 0, 255, 0}}) : grey4();
         b.setPalette(palette);
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 9; ++x) {

@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
 #include "platform/Palette.h"
+#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ TEST(Palette, ColorValueHasRedInTheLowestByte) {
 TEST(Palette, NearestIndexUsesSquaredDistanceAndLowestIndexOnTies) {
     const Palette p({{0, 0, 0, 0}, {10, 0, 0, 0}, {10, 0, 0, 0}, {0, 0, 20, 0}});
     EXPECT_EQ(p.nearestIndex(makeColor(10, 0, 0)), 1);
-    EXPECT_EQ(p.nearestIndex(makeColor(5, 0, 0)), 0);   // tie between 0 and 1
-    EXPECT_EQ(p.nearestIndex(makeColor(0, 0, 12)), 3);  // 144 vs 64
-    EXPECT_EQ(p.nearestIndex(makeColor(7, 0, 9)), 1);   // 130, 90, 90: lowest wins
+    EXPECT_EQ(p.nearestIndex(makeColor(5, 0, 0)), 0);  // tie between 0 and 1
+    EXPECT_EQ(p.nearestIndex(makeColor(0, 0, 12)), 3); // 144 vs 64
+    EXPECT_EQ(p.nearestIndex(makeColor(7, 0, 9)), 1);  // 130, 90, 90: lowest wins
     EXPECT_EQ(Palette().nearestIndex(kWhite), -1);
 }
 

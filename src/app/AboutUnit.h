@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace pelmora {
+
+// The About window: product name, logo, rights notice and the linked libraries.
+class TAboutForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutForm(QWidget* parent = nullptr);
+
+    QLabel* NameLbl = nullptr;
+    QLabel* Logo = nullptr;
+    QLabel* CopyLbl = nullptr;
+    QLabel* OthersLbl = nullptr;
+    QLabel* PoweredBy = nullptr;
+    QPushButton* CloseBtn = nullptr;
+
+    static QString othersText();
+
+public slots:
+    void CloseBtnClick();
+    void PoweredByClick();
+};
+
+extern TAboutForm* AboutForm;
+
+} // namespace pelmora

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace pelmora {
+
+// The program's 128 x 128 logo, drawn at run time so no image file must be found.
+QPixmap programLogo();
+
+} // namespace pelmora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace pelmora {
+
+// Every modal interaction of the windows goes through this interface, so that tests can
+// replace the real dialogs with a script of answers and run whole flows headless.
+class ModalDialogs {
+public:
+    virtual ~ModalDialogs() = default;
+
+    // Message boxes with one OK button.
+    virtual void showError(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual void showInformation(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+    // Shows one of the program's own dialogs modally; true when it closed with OK.
+    virtual bool execDialog(QDialog& dialog) = 0;
+
+    // The picture open dialog; the chosen files in order, or nothing when cancelled.
+    virtual std::optional<QStringList> openFiles(QWidget* parent, const QString& filter,
+                                                 int filterIndex) = 0;
+
+    // The folder chooser; the chosen folder, or nothing when cancelled.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& prompt,
+                                                const QString& initialFolder) = 0;
+};
+
+// The implementation in use: the real dialogs unless a test installed its own.
+ModalDialogs& modalDialogs();
+
+// Installs another implementation for the lifetime of this object.
+class ScopedModalDialogs {
+public:
+    explicit ScopedModalDialogs(ModalDialogs& replacement);
+    ~ScopedModalDialogs();
+    ScopedModalDialogs(const ScopedModalDialogs&) = delete;
+    ScopedModalDialogs& operator=(const ScopedModalDialogs&) = delete;
+
+private:
+    ModalDialogs* previous_;
+};
+
+// Standard captions of the platform's message boxes.
+inline const QString kErrorCaption = QStringLiteral("Fehler");
+inline const QString kInformationCaption = QStringLiteral("Informationen");
+
+} // namespace pelmora

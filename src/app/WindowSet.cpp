@@ -1,0 +1,49 @@
+#include "app/WindowSet.h"
+
+#include "app/AboutUnit.h"
+#include "catalogue/AddModeUnit.h"
+#include "catalogue/PelmoraUnit.h"
+#include "catalogue/ProgressUnit.h"
+#include "import/ImportFormUnit.h"
+#include "import/TransChooseUnit.h"
+
+namespace pelmora {
+
+namespace {
+
+// Creates a window and publishes it in its unit's global.
+template <class Form> std::unique_ptr<Form> create(Form*& global) {
+    auto form = std::make_unique<Form>();
+    global = form.get();
+    return form;
+}
+
+} // namespace
+
+WindowSet::WindowSet()
+    : main_(create(PelmoraForm)), import_(create(ImportForm)), progress_(create(ProgressForm)),
+      transChoose_(create(TransChooseForm)), addMode_(create(AddModeForm)),
+      about_(create(AboutForm)) {}
+
+WindowSet::~WindowSet() {
+    // Dialogs go first, so nothing points at a destroyed main window.
+    AboutForm = nullptr;
+    AddModeForm = nullptr;
+    TransChooseForm = nullptr;
+    ProgressForm = nullptr;
+    ImportForm = nullptr;
+    about_.reset();
+    addMode_.reset();
+    transChoose_.reset();
+    progress_.reset();
+    import_.reset();
+    PelmoraForm = nullptr;
+    main_.reset();
+}
+
+QList<QWidget*> WindowSet::windows() const {
+    return {main_.get(),        import_.get(),  progress_.get(),
+            transChoose_.get(), addMode_.get(), about_.get()};
+}
+
+} // namespace pelmora

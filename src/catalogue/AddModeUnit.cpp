@@ -1,0 +1,32 @@
+#include "catalogue/AddModeUnit.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace pelmora {
+
+TAddModeForm* AddModeForm = nullptr;
+
+TAddModeForm::TAddModeForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AddModeForm"));
+    setWindowTitle(QStringLiteral("Add files"));
+    setFixedSize(225, 89);
+
+    AutoSortChBx = new QCheckBox(QStringLiteral("Automatically &sort into categories"), this);
+    AutoSortChBx->setObjectName(QStringLiteral("AutoSortChBx"));
+    AutoSortChBx->setGeometry(8, 8, 209, 17);
+    AutoSortChBx->setChecked(true);
+
+    ShowErrorChBx = new QCheckBox(QStringLiteral("Show &errors on invalid image sizes"), this);
+    ShowErrorChBx->setObjectName(QStringLiteral("ShowErrorChBx"));
+    ShowErrorChBx->setGeometry(8, 28, 209, 17);
+    ShowErrorChBx->setChecked(true);
+
+    AddBtn = new QPushButton(QStringLiteral("&Add files"), this);
+    AddBtn->setObjectName(QStringLiteral("AddBtn"));
+    AddBtn->setGeometry(75, 56, 75, 25);
+    AddBtn->setDefault(true);
+    connect(AddBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+} // namespace pelmora

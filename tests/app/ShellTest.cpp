@@ -1,0 +1,178 @@
+#include "app/AboutUnit.h"
+#include "app/Application.h"
+#include "app/WindowSet.h"
+#include "catalogue/PelmoraUnit.h"
+#include "platform/Exceptions.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pelmora;
+
+namespace {
+
+class Shell : public ::testing::Test {
+protected:
+    test::ScriptedDialogs dialogs;
+    ScopedModalDialogs scoped{dialogs};
+    WindowSet windows;
+    TPelmoraForm& main = windows.mainWindow();
+
+    void SetUp() override {
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+};
+
+} // namespace
+
+TEST(FullStop, AddedOnlyWhenTheLastCharacterSortsAfterIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Directory does not contain an RM2k project.",
+         "Directory does not contain an RM2k project."},
+        {"Fehler", "Fehler."},
+        {"Invalid image type: itNone", "Invalid image type: itNone."},
+        {"Done!", "Done!"},
+        {"ends with a comma,", "ends with a comma,"},
+        {"value 7", "value 7."},
+        {"path /", "path /."},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(messageWithFullStop(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    }
+    EXPECT_EQ(messageWithFullStop(QStringLiteral("geöffnet werden. Zugriff verweigert")),
+              QStringLiteral("geöffnet werden. Zugriff verweigert."));
+}
+
+TEST_F(Shell, SixWindowsInOrderWithTheirCaptions) {
+    const QStringList names = {"PelmoraForm",     "ImportForm",  "ProgressForm",
+                               "TransChooseForm", "AddModeForm", "AboutForm"};
+    const QStringList captions = {"Pelmora 2000", "Set Import options",
+                                  "Importing...", "Choose transparent color",
+                                  "Add files",    "About Pelmora 2000"};
+    const QList<QWidget*> all = windows.windows();
+    ASSERT_EQ(all.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(all[i]->objectName(), names[i]);
+        EXPECT_EQ(all[i]->windowTitle(), captions[i]);
+        EXPECT_EQ(all[i]->isVisible(), i == 0) << names[i].toStdString();
+    }
+    EXPECT_EQ(all[1]->size(), QSize(265, 250));
+    EXPECT_EQ(all[2]->size(), QSize(409, 41));
+    EXPECT_EQ(all[4]->size(), QSize(225, 89));
+    EXPECT_EQ(all[5]->size(), QSize(313, 223));
+    EXPECT_EQ(QApplication::applicationName(), "Pelmora 2000");
+}
+
+TEST_F(Shell, MainWindowLayout) {
+    EXPECT_EQ(main.size(), QSize(585, 425));
+    EXPECT_EQ(main.minimumSize(), main.maximumSize()); // not resizable
+    const struct {
+        TImgType type;
+        const char* group;
+        QRect place;
+    } samples[] = {
+        {itUncategorized, "UncatGrp", {8, 8, 137, 121}},
+        {itBattle, "BattleGrp", {8, 264, 137, 121}},
+        {itCharSet, "CharsetGrp", {152, 8, 137, 121}},
+        {itMonster, "MonsterGrp", {296, 136, 137, 121}},
+        {itTitle, "TitleGrp", {440, 264, 137, 121}},
+        {itBattle2, "Battle2Grp", {584, 8, 137, 73}},
+        {itSystem2, "System2Grp", {584, 312, 137, 73}},
+    };
+    for (const auto& s : samples) {
+        QGroupBox* group = main.findChild<QGroupBox*>(s.group);
+        ASSERT_NE(group, nullptr) << s.group;
+        EXPECT_EQ(group->geometry(), s.place) << s.group;
+        EXPECT_EQ(group, main.group(s.type));
+    }
+    EXPECT_EQ(main.group(itSystem2)->title(), "System2");
+    EXPECT_EQ(main.group(itBattleCharSet)->title(), "BattleCharSet");
+    for (int t = kFirstImgType; t <= kLastImgType; ++t) {
+        QListWidget* list = main.list(TImgType(t));
+        EXPECT_EQ(list->property("Tag").toInt(), t);
+        EXPECT_EQ(TPelmoraForm::listType(list), TImgType(t));
+        EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        EXPECT_EQ(list->geometry().topLeft(), QPoint(8, 16));
+        EXPECT_EQ(main.group(TImgType(t))->isVisible(), !isMaker2003Only(TImgType(t)));
+        EXPECT_EQ(main.pathList(TImgType(t)).count(), 0);
+    }
+    EXPECT_EQ(main.list(itPicture)->size(), QSize(121, 97));
+    EXPECT_EQ(main.list(itFrame)->size(), QSize(121, 49));
+    EXPECT_EQ(main.Maker2k3ChBx->geometry(), QRect(8, 400, 409, 17));
+    EXPECT_FALSE(main.Maker2k3ChBx->isChecked());
+    EXPECT_EQ(main.AddBtn->geometry(), QRect(424, 392, 73, 25));
+    EXPECT_EQ(main.PerformBtn->text(), "&Import now!");
+}
+
+TEST_F(Shell, AnchoredButtonsFollowTheRightEdge) {
+    main.setClientWidth(TPelmoraForm::kClientWidth2003);
+    EXPECT_EQ(main.size(), QSize(729, 425));
+    EXPECT_EQ(main.AddBtn->geometry(), QRect(568, 392, 73, 25));
+    EXPECT_EQ(main.PerformBtn->geometry(), QRect(648, 392, 73, 25));
+    EXPECT_EQ(main.Maker2k3ChBx->x(), 8);
+}
+
+TEST_F(Shell, MoveToMenuHidesThe2003Entries) {
+    const QList<QAction*> items = main.MIMoveTo->actions();
+    QStringList visible;
+    for (QAction* item : items) {
+        if (item->isVisible() && !item->isSeparator()) {
+            visible << item->text();
+        }
+    }
+    EXPECT_EQ(visible,
+              QStringList({"Backdrop", "Battle", "CharSet", "ChipSet", "FaceSet", "GameOver",
+                           "Monster", "Panorama", "Picture", "System", "Title"}));
+    EXPECT_FALSE(main.MIM->isVisible());
+    EXPECT_EQ(main.moveToItems[itBattleCharSet]->objectName(), "MIBattleCharset");
+    EXPECT_EQ(main.moveToItems[itSystem2]->data().toInt(), int(itSystem2));
+    EXPECT_EQ(main.SystemPopup->actions().back(), main.MIAbout);
+    EXPECT_EQ(main.MIAbout->text(), "About Pelmora...");
+}
+
+TEST_F(Shell, AboutOpensModallyCentredOnTheMainWindow) {
+    QPoint centreWhenShown;
+    dialogs.dialogAnswers.push_back([&](QDialog& dialog) {
+        centreWhenShown = dialog.frameGeometry().center();
+        return true;
+    });
+    main.move(100, 50);
+    main.MIAbout->trigger();
+    ASSERT_EQ(dialogs.dialogsShown.size(), 1u);
+    EXPECT_EQ(dialogs.dialogsShown[0], AboutForm);
+    EXPECT_LE((centreWhenShown - main.frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_TRUE(AboutForm->OthersLbl->text().startsWith("Used libraries:\nQt "));
+    EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libpng 1."));
+    EXPECT_TRUE(AboutForm->OthersLbl->text().contains("zlib 1."));
+}
+
+TEST_F(Shell, EscapingExceptionReachesTheErrorBoxAndTheProgramGoesOn) {
+    auto* thrower = new QPushButton(QStringLiteral("boom"), &main);
+    thrower->setGeometry(300, 392, 60, 25);
+    thrower->show();
+    int clicks = 0;
+    QObject::connect(thrower, &QPushButton::clicked, [&] {
+        ++clicks;
+        throw ERM2kInvalidPath("Directory does not contain an RM2k project");
+    });
+    QTest::mouseClick(thrower, Qt::LeftButton);
+    QTest::mouseClick(thrower, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].kind, "error");
+    EXPECT_EQ(dialogs.messages[0].caption, "Pelmora 2000");
+    EXPECT_EQ(dialogs.messages[0].text, "Directory does not contain an RM2k project.");
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.pathList(itUncategorized).count(), 0);
+}

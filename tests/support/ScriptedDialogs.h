@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/ModalDialogs.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pelmora::test {
+
+// Stands in for every modal interaction: records what was shown and answers from a script.
+class ScriptedDialogs : public ModalDialogs {
+public:
+    struct Message {
+        QString kind; // "error" or "information"
+        QString caption;
+        QString text;
+    };
+
+    // Answers of execDialog, in order; a missing answer closes the dialog with Cancel.
+    // The function may change the dialog's controls before answering.
+    std::deque<std::function<bool(QDialog&)>> dialogAnswers;
+    std::deque<std::optional<QStringList>> fileAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
+
+    std::vector<Message> messages;
+    std::vector<QDialog*> dialogsShown;
+    std::vector<QString> folderPrompts;
+
+    void showError(QWidget*, const QString& caption, const QString& text) override {
+        messages.push_back({QStringLiteral("error"), caption, text});
+    }
+    void showInformation(QWidget*, const QString& caption, const QString& text) override {
+        messages.push_back({QStringLiteral("information"), caption, text});
+    }
+    bool execDialog(QDialog& dialog) override {
+        dialogsShown.push_back(&dialog);
+        if (dialogAnswers.empty()) {
+            return false;
+        }
+        auto answer = std::move(dialogAnswers.front());
+        dialogAnswers.pop_front();
+        return answer(dialog);
+    }
+    std::optional<QStringList> openFiles(QWidget*, const QString&, int) override {
+        return pop(fileAnswers);
+    }
+    std::optional<QString> chooseFolder(QWidget*, const QString& prompt, const QString&) override {
+        folderPrompts.push_back(prompt);
+        return pop(folderAnswers);
+    }
+
+private:
+    template <class T> static std::optional<T> pop(std::deque<std::optional<T>>& answers) {
+        std::optional<T> answer;
+        if (!answers.empty()) {
+            answer.swap(answers.front());
+            answers.pop_front();
+        }
+        return answer;
+    }
+};
+
+} // namespace pelmora::test
