@@ -1,0 +1,70 @@
+#include "import/Transparency.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelmora;
+
+namespace {
+
+const Color kMagenta = makeColor(255, 0, 255);
+
+// An 8-bit bitmap with a 256-entry palette: 0 black, 1 white, 2 black again, 57 magenta.
+Bitmap workingBitmap(const std::vector<std::uint8_t>& indices) {
+    std::vector<PaletteEntry> entries(256, PaletteEntry{10, 20, 30, 0});
+    entries[0] = PaletteEntry::fromColor(kBlack);
+    entries[1] = PaletteEntry::fromColor(kWhite);
+    entries[2] = PaletteEntry::fromColor(kBlack);
+    entries[57] = PaletteEntry{255, 0, 255, 7};
+    Bitmap b(int(indices.size()), 1, PixelFormat::pf8bit);
+    b.setPalette(Palette(entries));
+    std::copy(indices.begin(), indices.end(), b.scanLine(0));
+    return b;
+}
+
+std::vector<std::uint8_t> indicesOf(const Bitmap& b) {
+    return {b.scanLine(0), b.scanLine(0) + b.width()};
+}
+
+} // namespace
+
+TEST(Transparency, ChosenColourMovesToEntryZeroWithAllItsPixels) {
+    Bitmap b = workingBitmap({57, 0, 2, 1, 57});
+    b.setTransparentColor(kMagenta);
+    b.setTransparent(true);
+    MoveTransparentToFront(b);
+    EXPECT_EQ(b.palette()[0], (PaletteEntry{255, 0, 255, 7})); // flags move along
+    EXPECT_EQ(b.palette()[57].color(), kBlack);
+    // Black pixels take the lowest black entry, which is now 2.
+    EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{0, 2, 2, 1, 0}));
+    EXPECT_EQ(b.transparentColor(), kMagenta);
+    EXPECT_TRUE(b.transparent());
+}
+
+TEST(Transparency, BlackAtEntryZeroGathersEveryBlackPixel) {
+    Bitmap b = workingBitmap({2, 0, 1, 2});
+    b.setTransparentColor(b.palette()[0].color());
+    MoveTransparentToFront(b);
+    EXPECT_EQ(b.palette()[0].color(), kBlack);
+    EXPECT_EQ(b.palette()[2].color(), kBlack);
+    EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{0, 0, 1, 0}));
+    EXPECT_FALSE(b.transparent());
+}
+
+TEST(Transparency, AKeyColourMissingFromThePaletteTakesTheNearestEntry) {
+    Bitmap b = workingBitmap({1, 57, 0});
+    b.setTransparentColor(makeColor(250, 10, 240));
+    MoveTransparentToFront(b);
+    EXPECT_EQ(b.palette()[0].color(), kMagenta);
+    EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{1, 0, 2}));
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(b.pixel(x, 0), workingBitmap({1, 57, 0}).pixel(x, 0));
+    }
+}
+
+TEST(Transparency, BitmapWithoutPaletteIsLeftAlone) {
+    Bitmap b(2, 1);
+    b.setPixel(0, 0, kMagenta);
+    MoveTransparentToFront(b);
+    EXPECT_EQ(b.pixelFormat(), PixelFormat::pf24bit);
+    EXPECT_EQ(b.pixel(0, 0), kMagenta);
+}
