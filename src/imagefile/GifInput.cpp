@@ -21,8 +21,10 @@ int readGif(GifFileType* gif, GifByteType* out, int count) {
     auto* source = static_cast<GifSource*>(gif->UserData);
     const std::size_t n =
         std::min(std::size_t(std::max(count, 0)), source->data.size() - source->position);
-    std::memcpy(out, source->data.data() + source->position, n);
-    source->position += n;
+    if (n > 0) {
+        std::memcpy(out, source->data.data() + source->position, n);
+        source->position += n;
+    }
     return int(n);
 }
 

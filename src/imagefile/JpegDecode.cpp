@@ -128,6 +128,7 @@ JpegDecoder::JpegDecoder(std::span<const std::uint8_t> data) : state_(std::make_
     if (!startJpeg(state_.get(), out)) {
         fail();
     }
+    colorMap_ = readColorMap();
 }
 
 JpegDecoder::~JpegDecoder() = default;
@@ -150,7 +151,7 @@ std::size_t JpegDecoder::bytesPerPixel() const {
     return std::size_t(state_->info.output_components);
 }
 
-Palette JpegDecoder::colorMap() const {
+Palette JpegDecoder::readColorMap() const {
     std::vector<PaletteEntry> entries;
     const jpeg_decompress_struct& info = state_->info;
     for (int i = 0; info.colormap != nullptr && i < info.actual_number_of_colors; ++i) {

@@ -28,7 +28,9 @@ public:
     JpegOutput output() const { return output_; }
     bool invertedCmyk() const;
     std::size_t bytesPerPixel() const;
-    Palette colorMap() const; // greyIndex output only
+    // The quantizer's grey levels (greyIndex output only); kept, as libjpeg frees its own
+    // table when decompression finishes.
+    const Palette& colorMap() const { return colorMap_; }
 
     // Decodes up to `count` further rows into `rows`; returns how many came out.
     int readRows(std::uint8_t** rows, int count);
@@ -39,9 +41,11 @@ public:
 
 private:
     [[noreturn]] void fail() const;
+    Palette readColorMap() const;
 
     std::unique_ptr<State> state_;
     JpegOutput output_ = JpegOutput::bgr;
+    Palette colorMap_;
 };
 
 } // namespace pelmora

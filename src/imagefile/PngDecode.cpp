@@ -14,6 +14,9 @@ namespace {
 
 void readData(png_structp png, png_bytep out, png_size_t count) {
     auto* source = static_cast<PngDecoder::Source*>(png_get_io_ptr(png));
+    if (count == 0) {
+        return;
+    }
     if (count > source->data.size() - source->position) {
         png_error(png, "the file is truncated");
     }
