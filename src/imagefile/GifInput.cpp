@@ -172,13 +172,9 @@ void TGIFImage::loadFromData(std::span<const std::uint8_t> data) {
     checkSize(frame.Width, frame.Height, data.size() - source.position, "frame");
     const std::vector<std::uint8_t> indices = readFrameIndices(gif.get());
     Palette palette = paletteOf(map);
-    image_ = frame.Width == screenWidth && frame.Height == screenHeight
+    setImage(frame.Width == screenWidth && frame.Height == screenHeight
                  ? fullScreenFrame(frame, indices, std::move(palette))
-                 : frameOverWhite(screenWidth, screenHeight, frame, indices, palette);
-}
-
-std::unique_ptr<Bitmap> TGIFImage::toSourceBitmap() const {
-    return std::make_unique<Bitmap>(image_);
+                 : frameOverWhite(screenWidth, screenHeight, frame, indices, palette));
 }
 
 } // namespace pelmora

@@ -101,15 +101,14 @@ void TIconImage::loadFromData(std::span<const std::uint8_t> data) {
     const ByteReader in(data, "Invalid icon");
     std::vector<IconEntry> entries = readDirectory(in);
     const IconEntry& entry = nearestEntry(entries);
-    const auto bytes = in.bytes(entry.offset, entry.bytes);
+    // Some writers overstate an entry's length; what lies inside the file is read as it is.
+    in.need(entry.offset, 1);
+    const auto bytes =
+        in.bytes(entry.offset, std::min<std::size_t>(entry.bytes, in.size() - entry.offset));
     const bool isPng = bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
     Bitmap image = isPng ? drawPngEntry(bytes) : drawDibEntry(bytes);
     entries_ = std::move(entries);
-    image_ = std::move(image);
-}
-
-std::unique_ptr<Bitmap> TIconImage::toSourceBitmap() const {
-    return std::make_unique<Bitmap>(image_);
+    setImage(std::move(image));
 }
 
 } // namespace pelmora

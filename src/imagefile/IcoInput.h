@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imagefile/Graphic.h"
+#include "imagefile/RasterImage.h"
 
 #include <vector>
 
@@ -16,20 +16,16 @@ struct IconEntry {
 
 // An icon file. Like a desktop icon it reports the standard icon size; its picture is the
 // entry nearest to that size, scaled to it and drawn over white with its mask or alpha.
-class TIconImage : public TGraphic {
+class TIconImage : public TRasterImage {
 public:
     static constexpr int kIconSize = 32;
 
-    int width() const override { return image_.empty() ? 0 : kIconSize; }
-    int height() const override { return image_.empty() ? 0 : kIconSize; }
     void loadFromData(std::span<const std::uint8_t> data) override;
-    std::unique_ptr<Bitmap> toSourceBitmap() const override;
 
     const std::vector<IconEntry>& entries() const { return entries_; }
 
 private:
     std::vector<IconEntry> entries_;
-    Bitmap image_;
 };
 
 } // namespace pelmora

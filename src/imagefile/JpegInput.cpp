@@ -86,11 +86,7 @@ void TJPEGImage::loadFromData(std::span<const std::uint8_t> data) {
     Bitmap image;
     image.assign(decoder.width(), decoder.height(), format, grey ? decoder.colorMap() : Palette(),
                  store.take());
-    image_ = std::move(image);
-}
-
-std::unique_ptr<Bitmap> TJPEGImage::toSourceBitmap() const {
-    return std::make_unique<Bitmap>(image_);
+    setImage(std::move(image));
 }
 
 } // namespace pelmora

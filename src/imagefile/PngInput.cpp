@@ -70,7 +70,7 @@ void TPNGObject::loadFromData(std::span<const std::uint8_t> data) {
                             ? blendedOverWhite(next.palette_, next.alpha_)
                             : next.palette_);
     }
-    next.image_ = decodePngPixels(decoder, next.gamma_, std::move(shown));
+    next.setImage(decodePngPixels(decoder, next.gamma_, std::move(shown)));
     *this = std::move(next);
 }
 
@@ -90,10 +90,6 @@ void TPNGObject::keepTransparency(std::optional<std::vector<std::uint8_t>> trns)
                     (colorType_ == kPalette && translucent == 1);
     }
     trns_ = std::move(trns);
-}
-
-std::unique_ptr<Bitmap> TPNGObject::toSourceBitmap() const {
-    return std::make_unique<Bitmap>(image_);
 }
 
 TPngTransparency TPNGObject::TransparencyKind() const {

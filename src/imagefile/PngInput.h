@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imagefile/Graphic.h"
+#include "imagefile/RasterImage.h"
 #include "platform/Color.h"
 
 #include <array>
@@ -17,12 +17,9 @@ enum TPngTransparency { trNone, trColorKey, trAlpha };
 // A decoded PNG image with what the transparency queries need. Colours are those of the
 // image at 8 bits per sample through the gamma table; the pixels are kept as the source
 // bitmap will hold them (blended over white when the image has alpha).
-class TPNGObject : public TGraphic {
+class TPNGObject : public TRasterImage {
 public:
-    int width() const override { return image_.width(); }
-    int height() const override { return image_.height(); }
     void loadFromData(std::span<const std::uint8_t> data) override;
-    std::unique_ptr<Bitmap> toSourceBitmap() const override;
 
     TPngTransparency TransparencyKind() const;
     // The colour that pixels matching the tRNS chunk show; black without one. Throws
@@ -45,7 +42,6 @@ private:
     std::array<std::uint8_t, 256> alpha_{};
     std::array<std::uint8_t, 256> gamma_{};
     bool colorKey_ = false;
-    Bitmap image_;
 };
 
 // The PNG image a picture holds, or nullptr when it holds something else.

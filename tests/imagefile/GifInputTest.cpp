@@ -14,12 +14,7 @@ TEST(GifInput, SamplesLoadAtTheirLogicalScreenSize) {
         if (!path.starts_with("gif/") || entry.notes.find("corrupt") != std::string::npos) {
             continue;
         }
-        const TPicture picture = loadPicture(testdataDir() / path);
-        EXPECT_EQ(picture.Width(), entry.width) << path;
-        EXPECT_EQ(picture.Height(), entry.height) << path;
-        const auto source = ConvertToSourceBitmap(picture);
-        EXPECT_EQ(source->width(), entry.width) << path;
-        EXPECT_EQ(source->height(), entry.height) << path;
+        expectManifestSize(path);
         ++loaded;
     }
     EXPECT_EQ(loaded, 13);

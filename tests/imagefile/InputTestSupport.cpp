@@ -1,5 +1,6 @@
 #include "InputTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -99,6 +100,16 @@ const std::map<std::string, ManifestEntry>& manifest() {
         return result;
     }();
     return entries;
+}
+
+void expectManifestSize(const std::string& path) {
+    const ManifestEntry& entry = manifest().at(path);
+    const TPicture picture = loadPicture(testdataDir() / path);
+    EXPECT_EQ(picture.Width(), entry.width) << path;
+    EXPECT_EQ(picture.Height(), entry.height) << path;
+    const auto source = ConvertToSourceBitmap(picture);
+    EXPECT_EQ(source->width(), entry.width) << path;
+    EXPECT_EQ(source->height(), entry.height) << path;
 }
 
 TPicture loadPicture(const std::filesystem::path& path) {

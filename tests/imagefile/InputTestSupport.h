@@ -37,6 +37,10 @@ struct ManifestEntry {
 // Relative path (e.g. "gif/pillow_chi.gif") to its entry.
 const std::map<std::string, ManifestEntry>& manifest();
 
+// Loads a sample by its manifest path and checks that the picture and its source bitmap
+// have the recorded size.
+void expectManifestSize(const std::string& path);
+
 // Loads a file through the registry after registering every format once.
 TPicture loadPicture(const std::filesystem::path& path);
 

@@ -27,13 +27,9 @@ TEST(JpegInput, SamplesLoadAtTheirManifestSize) {
     };
     for (const auto& c : cases) {
         const std::string path = std::string("jpeg/") + c.file;
-        const ManifestEntry& entry = manifest().at(path);
-        const TPicture picture = loadPicture(testdataDir() / path);
-        EXPECT_EQ(picture.Width(), entry.width) << path;
-        EXPECT_EQ(picture.Height(), entry.height) << path;
-        const auto source = ConvertToSourceBitmap(picture);
+        expectManifestSize(path);
+        const auto source = ConvertToSourceBitmap(loadPicture(testdataDir() / path));
         EXPECT_EQ(source->pixelFormat(), c.format) << path;
-        EXPECT_EQ(source->width(), entry.width) << path;
     }
 }
 

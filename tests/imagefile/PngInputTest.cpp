@@ -275,12 +275,7 @@ TEST(PngSuite, EveryValidFileLoadsWithItsSizeAndEveryCorruptOneFails) {
             continue;
         }
         ++valid;
-        const TPicture picture = loadPicture(testdataDir() / path);
-        EXPECT_EQ(picture.Width(), entry.width) << path;
-        EXPECT_EQ(picture.Height(), entry.height) << path;
-        const auto source = ConvertToSourceBitmap(picture);
-        EXPECT_EQ(source->width(), entry.width) << path;
-        EXPECT_EQ(source->height(), entry.height) << path;
+        expectManifestSize(path);
     }
     EXPECT_GT(valid, 0);
 }
