@@ -1,34 +1,19 @@
 #include "platform/WinePrefix.h"
 
+#include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 using namespace pelmora;
+using pelmora::test::ScopedEnv;
 using pelmora::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets or clears an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 bool sameFolder(const std::optional<fs::path>& a, const fs::path& b) {
     std::error_code ec;
