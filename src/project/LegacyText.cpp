@@ -44,7 +44,7 @@ bool looksLikeShiftJis(std::string_view text) {
 }
 
 std::optional<std::string> decode(const char* encoding, std::string_view bytes) {
-    QStringDecoder decoder(encoding);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) {
         return std::nullopt;
     }

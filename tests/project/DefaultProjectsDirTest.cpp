@@ -72,7 +72,7 @@ TEST(DefaultProjectsDir, FollowsTheRegistryAndTheEditorsSettings) {
     for (const auto& c : cases) {
         const FakePrefix prefix;
         fs::create_directories(prefix.root() / "drive_c" / "RM2000");
-        fs::create_directories(prefix.root() / "d-drive" / "Projects");
+        fs::create_directories(prefix.root() / "dosdevices" / "d:" / "Projects");
         if (c.applicationPath) {
             prefix.setApplicationPath(c.applicationPath);
         }

@@ -24,7 +24,10 @@ TEST(LegacyText, DecodesTheEncodingsGamesUse) {
         {"Windows-1252 accents", "Caf\xE9 Ol\xE9", std::nullopt, "Café Olé"},
         {"Windows-1252 apostrophe before a letter", "Hero\x92s Quest", std::nullopt,
          "Hero’s Quest"},
-        {"Windows-1252 accent before a letter", "Pok\xE9mon \xDC" "ber", std::nullopt, "Pokémon Über"},
+        {"Windows-1252 accent before a letter",
+         "Pok\xE9mon \xDC"
+         "ber",
+         std::nullopt, "Pokémon Über"},
         {"Windows-1252 quotes", "\x93Hero\x94 \x85", std::nullopt, "“Hero” …"},
         {"named code page", "\xCC\xE8\xF0", "1251", "Мир"},
         {"named Japanese code page", "\x83\x41", "932", "ア"},

@@ -27,6 +27,11 @@ QStringList captions(const QComboBox& combo) {
     return list;
 }
 
+QSet<QString> captionSet(const QComboBox& combo) {
+    const QStringList list = captions(combo);
+    return {list.begin(), list.end()};
+}
+
 // A Wine prefix whose registry points the editor at <temp>/default, which holds two
 // projects; every combo in these tests starts from it.
 class ProjectsComboTest : public ::testing::Test {
@@ -64,8 +69,7 @@ TEST_F(ProjectsComboTest, StartsWithTheDefaultFolderShowingTitles) {
     EXPECT_TRUE(combo.DefaultProjectsDir());
     EXPECT_FALSE(combo.ShowFolderInfo());
     EXPECT_FALSE(combo.isEditable());
-    EXPECT_EQ(QSet<QString>(captions(combo).begin(), captions(combo).end()),
-              QSet<QString>({"One", "Two"}));
+    EXPECT_EQ(captionSet(combo), QSet<QString>({"One", "Two"}));
     EXPECT_EQ(combo.currentIndex(), 0);
 }
 
@@ -193,7 +197,7 @@ TEST_F(ProjectsComboTest, ShowsTitlesInEveryEncodingGamesUse) {
     makeProject(dir_ / "games" / "French", titleIni("L\xE9gende"));
     TProjectsCombo combo;
     combo.setProjectsDir(qpath(dir_ / "games"));
-    EXPECT_EQ(QSet<QString>(captions(combo).begin(), captions(combo).end()),
+    EXPECT_EQ(captionSet(combo),
               QSet<QString>({QString::fromUtf8("ドラゴン"), QString::fromUtf8("Légende")}));
 }
 
