@@ -36,7 +36,8 @@ public:
     // Adds the folder's name to every caption.
     void setShowFolderInfo(bool show);
 
-    // The project of the selected item; nullptr when nothing is selected.
+    // The project of the selected item, owned by the combo until the folder is next set;
+    // nullptr when nothing is selected.
     const TProjectInfos* SelectedProject() const;
 
     // Rebuilds captions and icons from the projects, keeping the selected position where
