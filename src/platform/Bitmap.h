@@ -12,7 +12,9 @@ namespace pelmora {
 
 enum class PixelFormat { pf1bit = 1, pf4bit = 4, pf8bit = 8, pf24bit = 24 };
 
-constexpr int bitsPerPixel(PixelFormat format) { return int(format); }
+constexpr int bitsPerPixel(PixelFormat format) {
+    return int(format);
+}
 
 // Bytes of one row of `width` pixels padded to a multiple of `alignment` bits.
 constexpr std::size_t AlignedRowBytes(std::size_t width, std::size_t bitsPerPixel,
@@ -77,6 +79,7 @@ private:
     unsigned indexAt(const std::uint8_t* row, int x) const;
     void setIndexAt(std::uint8_t* row, int x, unsigned index);
     void reallocate(int width, int height, PixelFormat format);
+    void expandTo24Bit();
 
     int width_ = 0;
     int height_ = 0;
