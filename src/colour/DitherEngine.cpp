@@ -1,0 +1,18 @@
+#include "colour/DitherEngine.h"
+
+namespace pelmora {
+
+TDitherEngine::TDitherEngine(int lineWidth, TColorLookup& matcher)
+    : matcher_(matcher), fastMatcher_(dynamic_cast<TFastColorLookup*>(&matcher)),
+      lineWidth_(lineWidth) {}
+
+void TDitherEngine::NextRow() {
+    scanStep_ = -scanStep_;
+    scanColumn_ = scanStep_ == 1 ? 0 : lineWidth_ - 1;
+}
+
+void TDitherEngine::DitherRow(const std::uint8_t* source, std::uint8_t* target) {
+    scanRow(*this, source, target);
+}
+
+} // namespace pelmora
