@@ -1,0 +1,79 @@
+#include "PhotoSet.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace pelmora::bench {
+
+namespace {
+
+bool loadPng(const std::filesystem::path& path, Bitmap& bitmap) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_BGR; // the byte order of 24-bit bitmap rows
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    bitmap = Bitmap(int(image.width), int(image.height));
+    const std::size_t rowBytes = 3 * std::size_t(image.width);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        std::memcpy(bitmap.scanLine(y), pixels.data() + std::size_t(y) * rowBytes, rowBytes);
+    }
+    return true;
+}
+
+std::vector<Bitmap> loadPhotos() {
+    std::vector<std::filesystem::path> paths;
+    const std::filesystem::path folder = std::filesystem::path(PELMORA_TESTDATA_DIR) / "photos/png";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".png") {
+            paths.push_back(entry.path());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<Bitmap> result;
+    for (const auto& path : paths) {
+        Bitmap bitmap;
+        if (loadPng(path, bitmap)) {
+            result.push_back(std::move(bitmap));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+const std::vector<Bitmap>& photos() {
+    static const std::vector<Bitmap> loaded = loadPhotos();
+    return loaded;
+}
+
+const Bitmap& square640() {
+    static const Bitmap image = [] {
+        Bitmap b(640, 640);
+        std::mt19937 random(640);
+        std::uniform_int_distribution<int> grain(-6, 6);
+        for (int y = 0; y < 640; ++y) {
+            std::uint8_t* p = b.scanLine(y);
+            for (int x = 0; x < 640; ++x, p += 3) {
+                p[0] = std::uint8_t(std::clamp((x + y) / 5 + grain(random), 0, 255));
+                p[1] = std::uint8_t(std::clamp(y * 255 / 639 + grain(random), 0, 255));
+                p[2] = std::uint8_t(std::clamp(255 - x * 255 / 639 + grain(random), 0, 255));
+            }
+        }
+        return b;
+    }();
+    return image;
+}
+
+} // namespace pelmora::bench
