@@ -43,33 +43,51 @@ public:
         return match(red, green, blue, outRed, outGreen, outBlue);
     }
 
-    // The same without the virtual call, for the dither engines' inner loops.
+    // The same without the virtual call, for the dither engines' inner loops: the colour
+    // and the answer's colour as colour values (red in the lowest byte).
+    std::uint8_t match(std::uint32_t rgb, std::uint32_t& entryRgb) {
+        std::uint32_t& cell = cellTable_[std::size_t(cellOfRgb(rgb))];
+        if (cell == emptyCell_) {
+            cell = answer(nearestEntry(redOf(rgb), greenOf(rgb), blueOf(rgb)));
+        }
+        entryRgb = cell & 0xFFFFFF;
+        return std::uint8_t(cell >> 24);
+    }
+
     std::uint8_t match(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                        std::uint8_t& outRed, std::uint8_t& outGreen, std::uint8_t& outBlue) {
-        const int cell = cellOf(red, green, blue);
-        int index = (*cellTable_)[std::size_t(cell)];
-        if (index < 0) {
-            index = nearestEntry(red, green, blue);
-            (*cellTable_)[std::size_t(cell)] = std::int16_t(index);
-        }
-        const PaletteEntry& e = (*entries_)[std::size_t(index)];
-        outRed = e.peRed;
-        outGreen = e.peGreen;
-        outBlue = e.peBlue;
-        return std::uint8_t(index);
+        std::uint32_t entry;
+        const std::uint8_t index = match(makeColor(red, green, blue), entry);
+        outRed = redOf(entry);
+        outGreen = greenOf(entry);
+        outBlue = blueOf(entry);
+        return index;
     }
 
     static constexpr int cellOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
         return (blue >> 3) * 1024 + (green >> 3) * 32 + (red >> 3);
     }
+    static constexpr int cellOfRgb(std::uint32_t rgb) {
+        return int(((rgb >> 3) & 0x1F) | ((rgb >> 6) & 0x3E0) | ((rgb >> 9) & 0x7C00));
+    }
 
 private:
     int nearestEntry(int red, int green, int blue) const;
+    int nearestWithin254(int red, int green, int blue) const;
+    std::uint32_t answer(int index) const {
+        return std::uint32_t(index) << 24 | entryRgb_[std::size_t(index)];
+    }
 
-    std::unique_ptr<std::array<PaletteEntry, 256>> entries_;
-    std::unique_ptr<std::array<std::int16_t, kCellCount>> cellTable_;
-    // The entries again, one array per channel, so the full search vectorises.
-    std::unique_ptr<std::array<std::array<std::int16_t, 256>, 3>> planes_;
+    // Held inline (the matcher lives on the heap): the inner loops reach them without
+    // loading a pointer first. The entries' colours as colour values, flags dropped.
+    std::array<std::uint32_t, 256> entryRgb_{};
+    // Per cell the answer's index (top byte) and colour, so that a hit is one load.
+    std::array<std::uint32_t, kCellCount> cellTable_;
+    // Marks a cell without an answer: index 0 with a colour entry 0 does not have.
+    std::uint32_t emptyCell_ = 0;
+    // The entries again, one byte array per channel, for the vector search. Places past
+    // the palette repeat entry 0, which they can never beat.
+    std::array<std::array<std::uint8_t, 256>, 3> planes_{};
 };
 
 // Black (index 0) or white (index 1) by weighted brightness.

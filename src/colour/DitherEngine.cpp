@@ -12,7 +12,10 @@ void TDitherEngine::NextRow() {
 }
 
 void TDitherEngine::DitherRow(const std::uint8_t* source, std::uint8_t* target) {
-    scanRow(*this, source, target);
+    std::uint8_t red, green, blue;
+    scanRow(source, target, [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return matchColor(r, g, b, red, green, blue);
+    });
 }
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/DitherEngine.h"
+#include "colour/Lanes.h"
 
 #include <array>
 #include <cstdint>
@@ -23,15 +24,19 @@ public:
     void DitherRow(const std::uint8_t* source, std::uint8_t* target) override;
 
 private:
-    using Channels = std::array<std::int32_t, 3>; // red, green, blue
+    // What changes from pixel to pixel; a row loop keeps a copy in registers.
+    struct State {
+        Lanes* errRow; // cell c serves column c going right, column c - 2 going left
+        int rowCursor;
+        Lanes carry;
+        Lanes below;
+        Lanes belowBack;
+    };
 
-    // Cell c serves column c in a left-to-right row and column c - 2 in a right-to-left
-    // row; LineWidth + 2 cells.
-    std::vector<Channels> errRow_;
-    int rowCursor_ = 0;
-    Channels carry_{};
-    Channels below_{};
-    Channels belowBack_{};
+    Match ditherWith(State& s, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+    std::vector<Lanes> errRow_; // LineWidth + 2 cells
+    State state_;
 };
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/DitherEngine.h"
+#include "colour/Lanes.h"
 
 #include <algorithm>
 #include <array>
@@ -32,58 +33,71 @@ public:
     TKernelDitherer(int lineWidth, TColorLookup& matcher)
         : TDitherEngine(lineWidth, matcher), rowCursor_(K.margin) {
         for (auto& row : rows_) {
-            row.assign(std::size_t(lineWidth) + 2 * std::size_t(K.margin), Channels{});
+            row.assign(std::size_t(lineWidth) + 2 * std::size_t(K.margin), Lanes{});
         }
     }
 
     std::uint8_t DitherPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                              std::uint8_t& outRed, std::uint8_t& outGreen,
                              std::uint8_t& outBlue) override {
-        const Channels& cell = rows_[0][std::size_t(rowCursor_)];
-        const Channels input{red, green, blue};
-        Channels clamped;
-        for (std::size_t c = 0; c < 3; ++c) {
-            // Integer division truncates toward zero, as the rounding term expects.
-            clamped[c] = std::clamp(input[c] + (cell[c] + K.divisor / 2) / K.divisor, 0, 255);
-        }
-        const int step = ScanStep();
-        const std::uint8_t index =
-            TDitherEngine::DitherPixel(std::uint8_t(clamped[0]), std::uint8_t(clamped[1]),
-                                       std::uint8_t(clamped[2]), outRed, outGreen, outBlue);
-        const Channels error{clamped[0] - outRed, clamped[1] - outGreen, clamped[2] - outBlue};
-        if (error[0] != 0 || error[1] != 0 || error[2] != 0) {
-            spread(error, step);
-        }
-        rowCursor_ += step;
-        return index;
+        State s = state();
+        const Match m = ditherWith(s, red, green, blue);
+        rowCursor_ = s.rowCursor;
+        AdvanceColumn();
+        outRed = redOf(m.entry);
+        outGreen = greenOf(m.entry);
+        outBlue = blueOf(m.entry);
+        return m.index;
     }
 
     void NextRow() override {
-        std::fill(rows_[0].begin(), rows_[0].end(), Channels{});
+        std::fill(rows_[0].begin(), rows_[0].end(), Lanes{});
         std::rotate(rows_.begin(), rows_.begin() + 1, rows_.end());
         TDitherEngine::NextRow();
         rowCursor_ = ScanColumn() + K.margin;
     }
 
     void DitherRow(const std::uint8_t* source, std::uint8_t* target) override {
-        scanRow(*this, source, target);
+        State s = state();
+        scanRow(source, target, [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+            return ditherWith(s, r, g, b).index;
+        });
+        rowCursor_ = s.rowCursor;
     }
 
 private:
-    using Channels = std::array<std::int32_t, 3>; // red, green, blue
+    // What a row loop keeps in registers: the rows' cells and the cursor.
+    struct State {
+        std::array<Lanes*, std::size_t(K.rows)> rows; // [0] current, [dy] dy rows below
+        int rowCursor;                                // cell c + margin is column c
+    };
 
-    void spread(const Channels& error, int step) {
-        for (int t = 0; t < K.tapCount; ++t) {
-            const KernelTap& tap = K.taps[std::size_t(t)];
-            Channels& cell = rows_[std::size_t(tap.dy)][std::size_t(rowCursor_ + tap.dx * step)];
-            for (std::size_t c = 0; c < 3; ++c) {
-                cell[c] += error[c] * tap.weight;
-            }
+    State state() {
+        State s{{}, rowCursor_};
+        for (std::size_t dy = 0; dy < rows_.size(); ++dy) {
+            s.rows[dy] = rows_[dy].data();
         }
+        return s;
     }
 
-    // rows_[0] is the current row, rows_[dy] the row dy below; cell c + margin is column c.
-    std::array<std::vector<Channels>, std::size_t(K.rows)> rows_;
+    Match ditherWith(State& s, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+        // Integer division truncates toward zero, as the rounding term expects.
+        const Lanes sum = s.rows[0][s.rowCursor] + K.divisor / 2;
+        const Lanes correction{sum[0] / K.divisor, sum[1] / K.divisor, sum[2] / K.divisor, 0};
+        const int step = ScanStep();
+        const Match m = matchCorrected(lanesOf(makeColor(red, green, blue)) + correction);
+        if (m.color != m.entry) {
+            const Lanes error = lanesOf(m.color) - lanesOf(m.entry);
+            for (int t = 0; t < K.tapCount; ++t) {
+                const KernelTap& tap = K.taps[std::size_t(t)];
+                s.rows[std::size_t(tap.dy)][s.rowCursor + tap.dx * step] += error * tap.weight;
+            }
+        }
+        s.rowCursor += step;
+        return m;
+    }
+
+    std::array<std::vector<Lanes>, std::size_t(K.rows)> rows_;
     int rowCursor_;
 };
 

@@ -9,12 +9,30 @@ namespace pelmora {
 namespace {
 
 constexpr int kMaxDepth = 8;
-constexpr std::uint32_t kNoColor = 0xFFFFFFFFu; // no 24-bit colour has it
+
+// Spreads the 8 bits of a byte to every third bit, starting at `first`, so that three
+// channels interleave into one code whose bit triples, top first, are the child slots
+// from the root down.
+constexpr std::array<std::uint32_t, 256> spreadTable(int first) {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t v = 0; v < 256; ++v) {
+        for (int bit = 0; bit < 8; ++bit) {
+            table[v] |= ((v >> bit) & 1u) << (3 * bit + first);
+        }
+    }
+    return table;
+}
+constexpr auto kSpreadRed = spreadTable(2);
+constexpr auto kSpreadGreen = spreadTable(1);
+constexpr auto kSpreadBlue = spreadTable(0);
+
+std::uint32_t pathCode(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return kSpreadRed[red] | kSpreadGreen[green] | kSpreadBlue[blue];
+}
 
 // Child slot at a level: bit (7 - level) of red, green and blue as a 3-bit number.
-int childSlot(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int level) {
-    const int shift = 7 - level;
-    return (((red >> shift) & 1) << 2) | (((green >> shift) & 1) << 1) | ((blue >> shift) & 1);
+int childSlot(std::uint32_t code, int level) {
+    return int(code >> (21 - 3 * level)) & 7;
 }
 
 } // namespace
@@ -24,18 +42,20 @@ TColorQuantizer::TColorQuantizer(int maxLeaves, int depth) : maxLeaves_(maxLeave
         throw EInvalidGraphicOperation("Octree limits out of range: " + std::to_string(maxLeaves) +
                                        " colours, depth " + std::to_string(depth));
     }
-    // The tree never holds more than one path per leaf, so this is all it ever needs.
+    // The tree never holds more than one path per leaf, so this is all it ever needs,
+    // and well within reach of 16-bit indices.
     nodes_.reserve(std::size_t(maxLeaves + 1) * std::size_t(depth) + 2);
+    static_assert((256 + 1) * kMaxDepth + 2 < 65536);
     nodes_.emplace_back();
 }
 
-std::uint32_t TColorQuantizer::createNode(int level) {
-    std::uint32_t index = freeList_;
+TOctreeNode::Index TColorQuantizer::createNode(int level) {
+    TOctreeNode::Index index = freeList_;
     if (index != 0) {
         freeList_ = nodes_[index].NextReducible;
         nodes_[index] = TOctreeNode{};
     } else {
-        index = std::uint32_t(nodes_.size());
+        index = TOctreeNode::Index(nodes_.size());
         nodes_.emplace_back();
     }
     TOctreeNode& node = nodes_[index];
@@ -49,47 +69,22 @@ std::uint32_t TColorQuantizer::createNode(int level) {
     return index;
 }
 
-void TColorQuantizer::freeNode(std::uint32_t node) {
+void TColorQuantizer::freeNode(TOctreeNode::Index node) {
     nodes_[node].NextReducible = freeList_;
     freeList_ = node;
 }
 
-void TColorQuantizer::AddPixels(TDIBReader& reader) {
-    const int width = reader.width();
-    for (int y = 0; y < reader.height(); ++y) {
-        const std::uint8_t* p = reader.RowAddress(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            AddColor(p[2], p[1], p[0]);
-        }
-    }
-}
-
-void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    const std::uint32_t color = std::uint32_t(makeColor(red, green, blue));
-    if (color == lastColor_) {
-        TOctreeNode& leaf = nodes_[lastLeaf_];
-        ++leaf.Hits;
-        leaf.SumRed += red;
-        leaf.SumGreen += green;
-        leaf.SumBlue += blue;
-        return;
-    }
-    InsertColor(red, green, blue);
-    lastColor_ = color;
-    while (leafTotal_ > maxLeaves_) {
-        MergeDeepest();
-        lastColor_ = kNoColor;
-    }
-}
-
-void TColorQuantizer::InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+inline void TColorQuantizer::InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     if (root_ == 0) {
         root_ = createNode(0);
     }
-    std::uint32_t node = root_;
+    // A descent from the root every time: starting below a prefix shared with the
+    // previous colour saves instructions but costs more in mispredicted branches.
+    const std::uint32_t code = pathCode(red, green, blue);
+    TOctreeNode::Index node = root_;
     for (int level = 0; !nodes_[node].LeafFlag; ++level) {
-        const int slot = childSlot(red, green, blue, level);
-        std::uint32_t child = nodes_[node].Children[std::size_t(slot)];
+        const int slot = childSlot(code, level);
+        TOctreeNode::Index child = nodes_[node].Children[std::size_t(slot)];
         if (child == 0) {
             child = createNode(level + 1);
             nodes_[node].Children[std::size_t(slot)] = child;
@@ -101,7 +96,27 @@ void TColorQuantizer::InsertColor(std::uint8_t red, std::uint8_t green, std::uin
     leaf.SumRed += red;
     leaf.SumGreen += green;
     leaf.SumBlue += blue;
-    lastLeaf_ = node;
+}
+
+inline void TColorQuantizer::addColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    InsertColor(red, green, blue);
+    while (leafTotal_ > maxLeaves_) {
+        MergeDeepest();
+    }
+}
+
+void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    addColor(red, green, blue);
+}
+
+void TColorQuantizer::AddPixels(TDIBReader& reader) {
+    const int width = reader.width();
+    for (int y = 0; y < reader.height(); ++y) {
+        const std::uint8_t* p = reader.RowAddress(y);
+        for (int x = 0; x < width; ++x, p += 3) {
+            addColor(p[2], p[1], p[0]);
+        }
+    }
 }
 
 void TColorQuantizer::MergeDeepest() {
@@ -110,12 +125,12 @@ void TColorQuantizer::MergeDeepest() {
         --level;
     }
     // With at least one leaf allowed, an unmerged root is always left on level 0.
-    const std::uint32_t index = reducibleLists_[std::size_t(level)];
+    const TOctreeNode::Index index = reducibleLists_[std::size_t(level)];
     TOctreeNode& node = nodes_[index];
     reducibleLists_[std::size_t(level)] = node.NextReducible;
     node.NextReducible = 0;
     int children = 0;
-    for (std::uint32_t& child : node.Children) {
+    for (TOctreeNode::Index& child : node.Children) {
         if (child == 0) {
             continue;
         }
@@ -140,10 +155,11 @@ int TColorQuantizer::WriteColorTable(ColorTable& table) const {
     return counter;
 }
 
-void TColorQuantizer::CollectLeaves(std::uint32_t index, ColorTable& table, int& counter) const {
+void TColorQuantizer::CollectLeaves(TOctreeNode::Index index, ColorTable& table,
+                                    int& counter) const {
     const TOctreeNode& node = nodes_[index];
     if (!node.LeafFlag) {
-        for (std::uint32_t child : node.Children) {
+        for (TOctreeNode::Index child : node.Children) {
             if (child != 0) {
                 CollectLeaves(child, table, counter);
             }

@@ -20,15 +20,17 @@ struct RGBQuad {
 using ColorTable = std::array<RGBQuad, 256>;
 
 // A node of the colour octree. Nodes live in the quantizer's pool and refer to each other
-// by pool index; 0 means none.
+// by pool index; 0 means none. What the descent reads comes first, and 16-bit indices
+// keep a node at 48 bytes.
 struct TOctreeNode {
+    using Index = std::uint16_t;
+    std::array<Index, 8> Children{};
+    Index NextReducible = 0; // also links free nodes of the pool
+    bool LeafFlag = false;
+    std::uint32_t Hits = 0;
     std::uint64_t SumRed = 0;
     std::uint64_t SumGreen = 0;
     std::uint64_t SumBlue = 0;
-    std::uint32_t Hits = 0;
-    std::uint32_t NextReducible = 0; // also links free nodes of the pool
-    std::array<std::uint32_t, 8> Children{};
-    bool LeafFlag = false;
 };
 
 // Collects the colours of an image in an octree and, whenever it holds more leaves than
@@ -48,23 +50,20 @@ public:
     int LeafTotal() const { return leafTotal_; }
 
 private:
+    void addColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     void InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     void MergeDeepest();
-    void CollectLeaves(std::uint32_t node, ColorTable& table, int& counter) const;
-    std::uint32_t createNode(int level);
-    void freeNode(std::uint32_t node);
+    void CollectLeaves(TOctreeNode::Index node, ColorTable& table, int& counter) const;
+    TOctreeNode::Index createNode(int level);
+    void freeNode(TOctreeNode::Index node);
 
     std::vector<TOctreeNode> nodes_; // entry 0 is a sentinel so that index 0 means none
-    std::uint32_t freeList_ = 0;
-    std::uint32_t root_ = 0;
+    TOctreeNode::Index freeList_ = 0;
+    TOctreeNode::Index root_ = 0;
     int leafTotal_ = 0;
-    std::array<std::uint32_t, 8> reducibleLists_{};
+    std::array<TOctreeNode::Index, 8> reducibleLists_{};
     int maxLeaves_;
     int depth_;
-    // The leaf the previous colour ended in, valid until the next merge: runs of one
-    // colour then skip the descent.
-    std::uint32_t lastColor_ = 0xFFFFFFFFu; // no 24-bit colour
-    std::uint32_t lastLeaf_ = 0;
 };
 
 // A palette built by the octree from every pixel of the reader's bitmap. With system

@@ -75,6 +75,12 @@ TEST(FastColorLookup, ShortPalettesAreSearchedOnlyToTheirEnd) {
     EXPECT_EQ(match(lookup, 0, 0, 0), (Match{0, makeColor(200, 0, 0)}));
     EXPECT_EQ(match(lookup, 0, 0, 150), (Match{1, makeColor(0, 0, 200)}));
     EXPECT_EQ(TFastColorLookup(Palette()).ColorCount(), 0);
+    // Every entry 255 or more away: the nearer, later entry still wins, and of two at the
+    // same distance the lower index.
+    TFastColorLookup far(Palette({{255, 255, 255, 0}, {200, 200, 200, 0}, {200, 255, 145, 0}}));
+    EXPECT_EQ(match(far, 0, 0, 0), (Match{1, makeColor(200, 200, 200)}));
+    TFastColorLookup farTie(Palette({{255, 255, 255, 0}, {150, 150, 0, 0}, {0, 150, 150, 0}}));
+    EXPECT_EQ(match(farTie, 0, 0, 0), (Match{1, makeColor(150, 150, 0)}));
 }
 
 TEST(FastColorLookup, MatchesAreNearestForColoursOfFreshCells) {
