@@ -1,35 +1,14 @@
 #include "PhotoSet.h"
 
-#include <png.h>
+#include "PngPhoto.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
 namespace pelmora::bench {
 
 namespace {
-
-bool loadPng(const std::filesystem::path& path, Bitmap& bitmap) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        return false;
-    }
-    image.format = PNG_FORMAT_BGR; // the byte order of 24-bit bitmap rows
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    bitmap = Bitmap(int(image.width), int(image.height));
-    const std::size_t rowBytes = 3 * std::size_t(image.width);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        std::memcpy(bitmap.scanLine(y), pixels.data() + std::size_t(y) * rowBytes, rowBytes);
-    }
-    return true;
-}
 
 std::vector<Bitmap> loadPhotos() {
     std::vector<std::filesystem::path> paths;
@@ -43,9 +22,8 @@ std::vector<Bitmap> loadPhotos() {
     std::sort(paths.begin(), paths.end());
     std::vector<Bitmap> result;
     for (const auto& path : paths) {
-        Bitmap bitmap;
-        if (loadPng(path, bitmap)) {
-            result.push_back(std::move(bitmap));
+        if (auto photo = test::readPng24(path)) {
+            result.push_back(std::move(*photo));
         }
     }
     return result;

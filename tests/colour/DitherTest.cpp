@@ -3,6 +3,8 @@
 #include "colour/Reduce.h"
 
 #include "ColourTestSupport.h"
+#include "PngPhoto.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,26 @@ TEST(FloydSteinbergDitherer, AgreesWithTheCarryBookkeeping) {
         SCOPED_TRACE(s.name);
         EXPECT_EQ(reduce(s.image, dkFloydSteinberg, s.palette),
                   referenceFloydSteinberg(s.image, s.palette));
+    }
+}
+
+TEST(Ditherers, AgreeWithTheReferencesOnAPhotograph) {
+    // The whole import road: octree palette framed by the system colours, fast matcher,
+    // every engine, on a real 640 x 480 picture.
+    PELMORA_REQUIRE_TESTDATA();
+    const auto photo = readPng24(testdataDir() / "photos/png/kodim23.png");
+    ASSERT_TRUE(photo);
+    Bitmap copy = *photo;
+    const Palette palette = OctreePaletteForBitmap(copy, 256, 8, true);
+    auto reduced = [&](TDitherKind kind) {
+        Bitmap source = *photo;
+        const auto result = ReduceToPalette(source, rkOctreeSystem, kind, 0, nullptr);
+        EXPECT_EQ(result->palette(), palette);
+        return indicesOf(*result);
+    };
+    EXPECT_EQ(reduced(dkFloydSteinberg), referenceFloydSteinberg(*photo, palette));
+    for (const ReferenceKernel& k : kKernels) {
+        EXPECT_EQ(reduced(k.kind), referenceKernelDither(*photo, palette, k)) << k.name;
     }
 }
 
