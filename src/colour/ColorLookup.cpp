@@ -93,6 +93,22 @@ int TFastColorLookup::nearestWithin254(int, int, int) const {
 }
 #endif
 
+TRuleLookup::TRuleLookup(const Palette& palette, int colorCount, Rule rule)
+    : TColorLookup(palette), rule_(rule) {
+    colorCount_ = colorCount;
+}
+
+std::uint8_t TRuleLookup::MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                     std::uint8_t& outRed, std::uint8_t& outGreen,
+                                     std::uint8_t& outBlue) {
+    Color entry = 0;
+    const std::uint8_t index = rule_(red, green, blue, entry);
+    outRed = redOf(entry);
+    outGreen = greenOf(entry);
+    outBlue = blueOf(entry);
+    return index;
+}
+
 namespace {
 
 // Weighted brightness times 256.
@@ -100,48 +116,36 @@ int brightness256(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return blue * 29 + green * 150 + red * 77;
 }
 
-std::uint8_t answer(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                    std::uint8_t& outRed, std::uint8_t& outGreen, std::uint8_t& outBlue) {
-    outRed = red;
-    outGreen = green;
-    outBlue = blue;
-    return index;
+Color grey(int v) {
+    return makeColor(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v));
+}
+
+std::uint8_t monochrome(std::uint8_t red, std::uint8_t green, std::uint8_t blue, Color& entry) {
+    const bool white = brightness256(red, green, blue) >= 32513;
+    entry = white ? kWhite : kBlack;
+    return white ? 1 : 0;
+}
+
+std::uint8_t grayScale(std::uint8_t red, std::uint8_t green, std::uint8_t blue, Color& entry) {
+    const int level = brightness256(red, green, blue) >> 8;
+    entry = grey(level);
+    return std::uint8_t(level);
+}
+
+std::uint8_t cube(std::uint8_t red, std::uint8_t green, std::uint8_t blue, Color& entry) {
+    const int r = (red + 3) / 51, g = (green + 3) / 51, b = (blue + 3) / 51;
+    entry = makeColor(std::uint8_t(51 * r), std::uint8_t(51 * g), std::uint8_t(51 * b));
+    return std::uint8_t(r * 36 + g * 6 + b);
 }
 
 } // namespace
 
-TMonochromeLookup::TMonochromeLookup(const Palette& palette) : TColorLookup(palette) {
-    colorCount_ = 2;
-}
+TMonochromeLookup::TMonochromeLookup(const Palette& palette)
+    : TRuleLookup(palette, 2, monochrome) {}
 
-std::uint8_t TMonochromeLookup::MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                                           std::uint8_t& outRed, std::uint8_t& outGreen,
-                                           std::uint8_t& outBlue) {
-    const std::uint8_t v = brightness256(red, green, blue) >= 32513 ? 255 : 0;
-    return answer(v ? 1 : 0, v, v, v, outRed, outGreen, outBlue);
-}
+TGrayScaleLookup::TGrayScaleLookup(const Palette& palette) : TRuleLookup(palette, 256, grayScale) {}
 
-TGrayScaleLookup::TGrayScaleLookup(const Palette& palette) : TColorLookup(palette) {
-    colorCount_ = 256;
-}
-
-std::uint8_t TGrayScaleLookup::MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                                          std::uint8_t& outRed, std::uint8_t& outGreen,
-                                          std::uint8_t& outBlue) {
-    const auto v = std::uint8_t(brightness256(red, green, blue) >> 8);
-    return answer(v, v, v, v, outRed, outGreen, outBlue);
-}
-
-TNetscapeColorLookup::TNetscapeColorLookup(const Palette& palette) : TColorLookup(palette) {
-    colorCount_ = 216;
-}
-
-std::uint8_t TNetscapeColorLookup::MatchColor(std::uint8_t red, std::uint8_t green,
-                                              std::uint8_t blue, std::uint8_t& outRed,
-                                              std::uint8_t& outGreen, std::uint8_t& outBlue) {
-    const int r = (red + 3) / 51, g = (green + 3) / 51, b = (blue + 3) / 51;
-    return answer(std::uint8_t(r * 36 + g * 6 + b), std::uint8_t(51 * r), std::uint8_t(51 * g),
-                  std::uint8_t(51 * b), outRed, outGreen, outBlue);
-}
+TNetscapeColorLookup::TNetscapeColorLookup(const Palette& palette)
+    : TRuleLookup(palette, 216, cube) {}
 
 } // namespace pelmora

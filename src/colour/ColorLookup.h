@@ -90,31 +90,38 @@ private:
     std::array<std::array<std::uint8_t, 256>, 3> planes_{};
 };
 
-// Black (index 0) or white (index 1) by weighted brightness.
-class TMonochromeLookup final : public TColorLookup {
+// A matcher that answers by a fixed rule over a fixed palette instead of searching one.
+class TRuleLookup : public TColorLookup {
 public:
-    explicit TMonochromeLookup(const Palette& palette);
+    // Index for a colour; sets the entry's colour value (red in the lowest byte).
+    using Rule = std::uint8_t (*)(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                  Color& entry);
+
+    TRuleLookup(const Palette& palette, int colorCount, Rule rule);
     std::uint8_t MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                             std::uint8_t& outRed, std::uint8_t& outGreen,
-                            std::uint8_t& outBlue) override;
+                            std::uint8_t& outBlue) final;
+
+private:
+    Rule rule_;
+};
+
+// Black (index 0) or white (index 1) by weighted brightness.
+class TMonochromeLookup final : public TRuleLookup {
+public:
+    explicit TMonochromeLookup(const Palette& palette);
 };
 
 // Grey i (index i) for weighted brightness i.
-class TGrayScaleLookup final : public TColorLookup {
+class TGrayScaleLookup final : public TRuleLookup {
 public:
     explicit TGrayScaleLookup(const Palette& palette);
-    std::uint8_t MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                            std::uint8_t& outRed, std::uint8_t& outGreen,
-                            std::uint8_t& outBlue) override;
 };
 
 // The 6 x 6 x 6 colour cube, entry r * 36 + g * 6 + b = (51r, 51g, 51b).
-class TNetscapeColorLookup final : public TColorLookup {
+class TNetscapeColorLookup final : public TRuleLookup {
 public:
     explicit TNetscapeColorLookup(const Palette& palette);
-    std::uint8_t MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                            std::uint8_t& outRed, std::uint8_t& outGreen,
-                            std::uint8_t& outBlue) override;
 };
 
 } // namespace pelmora
