@@ -154,6 +154,10 @@ void Bitmap::setPixelFormat(PixelFormat format) {
     if (format == format_) {
         return;
     }
+    if (format == PixelFormat::pf24bit) {
+        expandTo24Bit();
+        return;
+    }
     const std::size_t maxEntries = std::size_t(1) << std::min(bitsPerPixel(format), 8);
     Palette target;
     if (format != PixelFormat::pf24bit) {
@@ -173,6 +177,31 @@ void Bitmap::setPixelFormat(PixelFormat format) {
     stride_ = converted.stride_;
     pixels_ = std::move(converted.pixels_);
     palette_ = std::move(converted.palette_);
+}
+
+void Bitmap::expandTo24Bit() {
+    // One table look-up per pixel instead of a canvas read and write: every colour
+    // reduction converts its source this way.
+    std::array<Color, 256> colors{}; // black beyond the palette
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+        colors[i] = palette_[i].color();
+    }
+    Bitmap converted;
+    converted.reallocate(width_, height_, PixelFormat::pf24bit);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* src = scanLine(y);
+        std::uint8_t* dst = converted.scanLine(y);
+        for (int x = 0; x < width_; ++x, dst += 3) {
+            const Color c = colors[indexAt(src, x)];
+            dst[0] = blueOf(c);
+            dst[1] = greenOf(c);
+            dst[2] = redOf(c);
+        }
+    }
+    format_ = converted.format_;
+    stride_ = converted.stride_;
+    pixels_ = std::move(converted.pixels_);
+    palette_ = Palette();
 }
 
 void Bitmap::setPalette(Palette palette) {

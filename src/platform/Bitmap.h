@@ -79,6 +79,7 @@ private:
     unsigned indexAt(const std::uint8_t* row, int x) const;
     void setIndexAt(std::uint8_t* row, int x, unsigned index);
     void reallocate(int width, int height, PixelFormat format);
+    void expandTo24Bit();
 
     int width_ = 0;
     int height_ = 0;

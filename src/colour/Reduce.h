@@ -1,0 +1,35 @@
+#pragma once
+
+#include "colour/Ditherers.h"
+#include "platform/Bitmap.h"
+#include "platform/Palette.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace pelmora {
+
+// Selects the palette and its matcher.
+enum TReductionKind : std::uint8_t {
+    rkNone,         // a copy of the source at 24 bits, nothing else
+    rkSystem20,     // the 20 system colours
+    rkHalftone,     // a fixed 256-colour palette
+    rkGray4,        // greys 0, 128, 192, 255
+    rkBlackWhite,   // black and white by brightness
+    rkGray256,      // 256 greys by brightness
+    rkCube216,      // the 6 x 6 x 6 colour cube
+    rkOctree,       // octree of 2^bits colours (bits 0 .. 8), no system colours
+    rkOctreeSystem, // octree of 236 colours framed by the 20 system colours
+    rkGivenPalette, // the caller's palette
+};
+
+// Reduces `source` to a new 8-bit bitmap of the same size whose 256-entry colour table is
+// the chosen palette (black after its end), scanning rows in serpentine order. The source
+// is converted to 24 bits in place and stays so. A reduction kind above rkGivenPalette, a
+// palette without colours or a dither kind above dkBurkes gives an empty bitmap. Errors
+// propagate with nothing left behind.
+std::unique_ptr<Bitmap> ReduceToPalette(Bitmap& source, TReductionKind reductionKind,
+                                        TDitherKind ditherKind, std::int32_t reductionBits,
+                                        const Palette* givenPalette);
+
+} // namespace pelmora

@@ -1,0 +1,157 @@
+#include "colour/Reduce.h"
+#include "platform/Exceptions.h"
+
+#include "ColourTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelmora;
+using namespace pelmora::test;
+
+namespace {
+
+using Indices = std::vector<std::vector<int>>;
+
+void expectEmpty(const Bitmap& result) {
+    EXPECT_EQ(result.width(), 0);
+    EXPECT_EQ(result.height(), 0);
+    EXPECT_TRUE(result.palette().empty());
+}
+
+} // namespace
+
+TEST(ReduceToPalette, OctreeResultKeepsSizeAndFramesThePalette) {
+    // An 8-bit source of 16 colours still goes the whole way and ends up 24-bit.
+    Bitmap source(5, 3, PixelFormat::pf8bit);
+    std::vector<PaletteEntry> entries;
+    for (int i = 0; i < 16; ++i) {
+        entries.push_back({std::uint8_t(16 * i + 4), std::uint8_t(200 - 8 * i), 77, 0});
+    }
+    source.setPalette(Palette(entries));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            source.scanLine(y)[x] = std::uint8_t((x + 5 * y) % 16);
+        }
+    }
+    const auto result = ReduceToPalette(source, rkOctreeSystem, dkFloydSteinberg, 0, nullptr);
+    EXPECT_EQ(source.pixelFormat(), PixelFormat::pf24bit);
+    ASSERT_EQ(result->width(), 5);
+    ASSERT_EQ(result->height(), 3);
+    EXPECT_EQ(result->pixelFormat(), PixelFormat::pf8bit);
+    ASSERT_EQ(result->palette().size(), 256u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(result->palette()[i], kSystemColors[i]);
+        EXPECT_EQ(result->palette()[246 + i], kSystemColors[10 + i]);
+    }
+    // Each of the 15 used colours is its own entry, and none shares a cell, so every
+    // pixel gets its colour back.
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(result->pixel(x, y), source.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST(ReduceToPalette, ColourSharingACellWithAnEarlierEntryTakesThatEntry) {
+    Bitmap source = imageOf({{{3, 3, 3}, {50, 60, 70}, {3, 3, 3}}});
+    const auto result = ReduceToPalette(source, rkOctreeSystem, dkNone, 0, nullptr);
+    EXPECT_EQ(result->palette()[10].color(), makeColor(3, 3, 3));
+    EXPECT_EQ(indicesOf(*result), (Indices{{0, 11, 0}}));
+}
+
+TEST(ReduceToPalette, ScanIsSerpentineEvenWithoutDithering) {
+    // In each row the first pixel visited decides its cell for the other: red 24 ties
+    // between entries 0 and 1 (lower wins), red 31 is nearer entry 1; likewise green.
+    const Palette palette({{0, 0, 0, 0}, {48, 0, 0, 0}, {0, 48, 0, 0}});
+    Bitmap source = imageOf({{{24, 0, 0}, {31, 0, 0}}, {{0, 24, 0}, {0, 31, 0}}});
+    const auto result = ReduceToPalette(source, rkGivenPalette, dkNone, 0, &palette);
+    EXPECT_EQ(indicesOf(*result), (Indices{{0, 0}, {2, 2}}));
+}
+
+TEST(ReduceToPalette, FixedPalettesAndTheirMatchers) {
+    struct Case {
+        TReductionKind kind;
+        int bits;
+        std::vector<Color> paletteStart;
+        int index;
+    };
+    const Color c = makeColor(200, 100, 50);
+    const std::vector<Case> cases = {
+        {rkSystem20, 0, {kSystemColors[0].color(), kSystemColors[1].color()}, 3}, // 150 away
+        {rkHalftone,
+         0,
+         {Palette::halftonePalette()[0].color()},
+         4 * 36 + 2 * 6 + 1}, // (204,102,51)
+        {rkGray4,
+         0,
+         {kBlack, makeColor(128, 128, 128), makeColor(192, 192, 192), kWhite, kBlack},
+         1},
+        {rkBlackWhite, 0, {kBlack, kWhite, kBlack}, 0}, // brightness 31850 < 32513
+        {rkGray256, 0, {kBlack, makeColor(1, 1, 1), makeColor(255, 255, 255)}, 124},
+        {rkCube216, 0, {kBlack, makeColor(0, 0, 51)}, 3 * 36 + 2 * 6 + 1},
+        {rkOctree, 1, {c, makeColor(0, 0, 0)}, 0},
+        {rkOctree, 40, {c}, 0}, // bits beyond 8 mean 256 colours
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.kind));
+        Bitmap source = imageOf({{{200, 100, 50}}});
+        const auto result = ReduceToPalette(source, k.kind, dkNone, k.bits, nullptr);
+        ASSERT_EQ(result->palette().size(), 256u);
+        for (std::size_t i = 0; i + 1 < k.paletteStart.size(); ++i) {
+            EXPECT_EQ(result->palette()[i].color(), k.paletteStart[i]) << i;
+        }
+        EXPECT_EQ(result->scanLine(0)[0], k.index);
+    }
+    Bitmap source = imageOf({{{200, 100, 50}}});
+    const auto gray256 = ReduceToPalette(source, rkGray256, dkNone, 0, nullptr);
+    EXPECT_EQ(gray256->palette()[255].color(), kWhite);
+}
+
+TEST(ReduceToPalette, UnknownKindsAndEmptyPalettesGiveAnEmptyBitmap) {
+    const Palette empty;
+    struct Case {
+        TReductionKind reduction;
+        TDitherKind dither;
+        const Palette* palette;
+    };
+    for (const Case& c :
+         {Case{rkOctreeSystem, TDitherKind(7), nullptr}, Case{TReductionKind(10), dkNone, nullptr},
+          Case{rkGivenPalette, dkNone, nullptr}, Case{rkGivenPalette, dkFloydSteinberg, &empty}}) {
+        Bitmap source(2, 2, PixelFormat::pf8bit);
+        const auto result = ReduceToPalette(source, c.reduction, c.dither, 0, c.palette);
+        expectEmpty(*result);
+        EXPECT_EQ(source.pixelFormat(), PixelFormat::pf24bit);
+    }
+}
+
+TEST(ReduceToPalette, NoneCopiesTheSourceAt24Bits) {
+    Bitmap source(3, 2, PixelFormat::pf8bit);
+    source.setPalette(Palette({{1, 2, 3, 0}, {4, 5, 6, 0}}));
+    source.scanLine(1)[2] = 1;
+    const auto result = ReduceToPalette(source, rkNone, dkBurkes, 0, nullptr);
+    EXPECT_EQ(source.pixelFormat(), PixelFormat::pf8bit);
+    EXPECT_EQ(result->pixelFormat(), PixelFormat::pf24bit);
+    EXPECT_EQ(result->pixel(2, 1), makeColor(4, 5, 6));
+    EXPECT_EQ(result->pixel(0, 0), makeColor(1, 2, 3));
+}
+
+TEST(ReduceToPalette, SourceWithoutPixelsRaisesTheWriterError) {
+    Bitmap source;
+    try {
+        ReduceToPalette(source, rkOctreeSystem, dkFloydSteinberg, 0, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const GIFException& e) {
+        EXPECT_EQ(e.message(), "Invalid image dimensions");
+    }
+}
+
+TEST(ReduceToPalette, SameImageGivesTheSameBytes) {
+    const Bitmap image = randomImage(300, 200, 99);
+    for (int kind = dkNone; kind <= dkBurkes; ++kind) {
+        Bitmap first = image, second = image;
+        const auto a = ReduceToPalette(first, rkOctreeSystem, TDitherKind(kind), 0, nullptr);
+        const auto b = ReduceToPalette(second, rkOctreeSystem, TDitherKind(kind), 0, nullptr);
+        EXPECT_EQ(indicesOf(*a), indicesOf(*b));
+        EXPECT_EQ(a->palette(), b->palette());
+    }
+}
