@@ -2,6 +2,7 @@
 #include "cli/CliOptions.h"
 #include "cli/FileCollection.h"
 #include "imagefile/Picture.h"
+#include "platform/Exceptions.h"
 #include "project/ProjectInfos.h"
 
 #include <cstdio>
