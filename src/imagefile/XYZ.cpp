@@ -1,31 +1,30 @@
 #include "imagefile/XYZ.h"
 
 #include "imagefile/Picture.h"
-#include "platform/Exceptions.h"
+#include "imagefile/XYZFormat.h"
+#include "platform/AtomicFile.h"
 
 namespace pelmora {
 
-namespace {
-
-// Placeholder until the XYZ reader lands: the extension is known but does not decode.
-class PendingXYZImage : public TGraphic {
-public:
-    int width() const override { return 0; }
-    int height() const override { return 0; }
-    void loadFromData(std::span<const std::uint8_t>) override {
-        throw EInvalidGraphic("XYZ images cannot be read yet");
-    }
-    std::unique_ptr<Bitmap> toSourceBitmap() const override { return nullptr; }
-};
-
-std::unique_ptr<TGraphic> newXYZImage() {
-    return std::make_unique<PendingXYZImage>();
+void TXYZImage::loadFromData(std::span<const std::uint8_t> data) {
+    image_ = readXYZ(data);
 }
 
-} // namespace
+std::unique_ptr<Bitmap> TXYZImage::toSourceBitmap() const {
+    return std::make_unique<Bitmap>(image_);
+}
+
+void TXYZImage::saveTo(ByteSink& sink) const {
+    writeXYZ(image_, xyzLevel_, sink);
+}
+
+void SaveAsXYZ(const Bitmap& bitmap, const std::string& path, int level) {
+    writeFileAtomically(path, [&](ByteSink& file) { writeXYZ(bitmap, level, file); });
+}
 
 void RegisterXYZFormat() {
-    AddPictureFormat("XYZ", "ASCII XYZ image format", newXYZImage);
+    AddPictureFormat("XYZ", "ASCII XYZ image format",
+                     []() -> std::unique_ptr<TGraphic> { return std::make_unique<TXYZImage>(); });
 }
 
 } // namespace pelmora

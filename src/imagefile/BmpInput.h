@@ -1,0 +1,13 @@
+#pragma once
+
+#include "imagefile/RasterImage.h"
+
+namespace pelmora {
+
+// A BMP file as stored: its own depth and colour table (16 and 32-bit ones as 24-bit).
+class TBitmapImage : public TRasterImage {
+public:
+    void loadFromData(std::span<const std::uint8_t> data) override;
+};
+
+} // namespace pelmora

@@ -1,0 +1,136 @@
+#include "imagefile/PngDecode.h"
+
+#include "platform/Bitmap.h"
+#include "platform/Exceptions.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <string>
+
+namespace pelmora {
+
+namespace {
+
+void readData(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<PngDecoder::Source*>(png_get_io_ptr(png));
+    if (count == 0) {
+        return;
+    }
+    if (count > source->data.size() - source->position) {
+        png_error(png, "the file is truncated");
+    }
+    std::memcpy(out, source->data.data() + source->position, count);
+    source->position += count;
+}
+
+// Keeps libpng's reason and returns to the setjmp of the running step.
+void onError(png_structp png, png_const_charp message) {
+    auto* source = static_cast<PngDecoder::Source*>(png_get_error_ptr(png));
+    std::strncpy(source->message, message, sizeof source->message - 1);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// The libpng steps: each returns false after a libpng error, with no C++ object alive
+// across its setjmp.
+bool readInfo(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    return true;
+}
+
+bool setTransforms(png_structp png, png_infop info, const PngHeader& h) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    if (h.bitDepth == 16) {
+        png_set_strip_16(png);
+    } else if (h.bitDepth < 8 && h.colorType == PNG_COLOR_TYPE_GRAY) {
+        png_set_expand_gray_1_2_4_to_8(png); // bit replication: x 255, 85 or 17
+    } else if (h.bitDepth < 8) {
+        png_set_packing(png);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool readImage(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_image(png, rows);
+    return true;
+}
+
+} // namespace
+
+PngDecoder::PngDecoder(std::span<const std::uint8_t> data) {
+    source_.data = data;
+    structs_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source_, onError, onWarning);
+    structs_.info = structs_.png ? png_create_info_struct(structs_.png) : nullptr;
+    if (structs_.info == nullptr) {
+        throw EOutOfMemory("Out of memory while reading a PNG file");
+    }
+    png_set_read_fn(structs_.png, &source_, readData);
+    png_set_benign_errors(structs_.png, 1);
+    png_set_user_limits(structs_.png, Bitmap::kMaxDimension, Bitmap::kMaxDimension);
+    if (!readInfo(structs_.png, structs_.info)) {
+        fail();
+    }
+    png_uint_32 width = 0, height = 0;
+    png_get_IHDR(structs_.png, structs_.info, &width, &height, &header_.bitDepth,
+                 &header_.colorType, nullptr, nullptr, nullptr);
+    checkImageSize(width, height);
+    header_.width = int(width);
+    header_.height = int(height);
+    if (!setTransforms(structs_.png, structs_.info, header_)) {
+        fail();
+    }
+}
+
+PngDecoder::Structs::~Structs() {
+    png_destroy_read_struct(&png, &info, nullptr);
+}
+
+void PngDecoder::fail() const {
+    throw EInvalidGraphic(std::string("PNG: ") + source_.message);
+}
+
+int PngDecoder::channels() const {
+    return png_get_channels(structs_.png, structs_.info);
+}
+
+std::vector<PaletteEntry> PngDecoder::palette() const {
+    png_colorp entries = nullptr;
+    int count = 0;
+    if (png_get_PLTE(structs_.png, structs_.info, &entries, &count) == 0) {
+        return {};
+    }
+    std::vector<PaletteEntry> result;
+    for (int i = 0; i < count; ++i) {
+        result.push_back({entries[i].red, entries[i].green, entries[i].blue, 0});
+    }
+    return result;
+}
+
+void PngDecoder::readRows(std::span<std::uint8_t> rows, std::size_t stride) {
+    const std::size_t rowBytes = std::size_t(header_.width) * std::size_t(channels());
+    if (png_get_rowbytes(structs_.png, structs_.info) != rowBytes || stride < rowBytes ||
+        rows.size() < stride * std::size_t(header_.height - 1) + rowBytes) {
+        throw EInvalidGraphicOperation("PNG row buffer does not fit the image");
+    }
+    std::vector<png_bytep> pointers(std::size_t(header_.height));
+    for (std::size_t y = 0; y < pointers.size(); ++y) {
+        pointers[y] = rows.data() + y * stride;
+    }
+    if (!readImage(structs_.png, pointers.data())) {
+        fail();
+    }
+}
+
+} // namespace pelmora

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Palette.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct png_struct_def;
+struct png_info_def;
+
+namespace pelmora {
+
+struct PngHeader {
+    int width = 0;
+    int height = 0;
+    int colorType = 0;
+    int bitDepth = 0;
+};
+
+// Reads a PNG file with libpng, leaving gamma, background and transparency to the caller:
+// samples come out at 8 bits (16-bit ones as their high byte, grey levels below 8 bits
+// scaled up, palette indices one per byte), one to four per pixel by colour type.
+class PngDecoder {
+public:
+    // Reads everything up to the image data. Throws EInvalidGraphic with libpng's reason.
+    explicit PngDecoder(std::span<const std::uint8_t> data);
+    PngDecoder(const PngDecoder&) = delete;
+    PngDecoder& operator=(const PngDecoder&) = delete;
+
+    const PngHeader& header() const { return header_; }
+    int channels() const;
+    std::vector<PaletteEntry> palette() const; // the PLTE entries as stored
+
+    // Decodes every row (interlaced images included) into `rows`, top row first,
+    // `stride` bytes apart; each row needs width * channels() bytes.
+    void readRows(std::span<std::uint8_t> rows, std::size_t stride);
+
+    // The state libpng's callbacks see: the data being read and the last error text.
+    struct Source {
+        std::span<const std::uint8_t> data;
+        std::size_t position = 0;
+        char message[256] = {};
+    };
+
+private:
+    [[noreturn]] void fail() const;
+
+    // Owns libpng's structures so that they go on every path, a throwing constructor too.
+    struct Structs {
+        png_struct_def* png = nullptr;
+        png_info_def* info = nullptr;
+        Structs() = default;
+        Structs(const Structs&) = delete;
+        Structs& operator=(const Structs&) = delete;
+        ~Structs();
+    };
+
+    Source source_;
+    Structs structs_;
+    PngHeader header_;
+};
+
+} // namespace pelmora

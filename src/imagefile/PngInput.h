@@ -1,0 +1,50 @@
+#pragma once
+
+#include "imagefile/RasterImage.h"
+#include "platform/Color.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pelmora {
+
+class TPicture;
+
+enum TPngTransparency { trNone, trColorKey, trAlpha };
+
+// A decoded PNG image with what the transparency queries need. Colours are those of the
+// image at 8 bits per sample through the gamma table; the pixels are kept as the source
+// bitmap will hold them (blended over white when the image has alpha).
+class TPNGObject : public TRasterImage {
+public:
+    void loadFromData(std::span<const std::uint8_t> data) override;
+
+    TPngTransparency TransparencyKind() const;
+    // The colour that pixels matching the tRNS chunk show; black without one. Throws
+    // EInvalidGraphic "There is no such palette entry." for a palette index beyond PLTE.
+    Color KeyColor() const;
+
+    int colorType() const { return colorType_; }
+    int bitDepth() const { return bitDepth_; }
+    const std::array<std::uint8_t, 256>& gammaTable() const { return gamma_; }
+    const std::array<std::uint8_t, 256>& alphaTable() const { return alpha_; }
+
+private:
+    void keepTransparency(std::optional<std::vector<std::uint8_t>> trns);
+    Color keyColorFromSamples() const;
+
+    int colorType_ = 0;
+    int bitDepth_ = 0;
+    std::vector<PaletteEntry> palette_; // as decoded, through the gamma table
+    std::optional<std::vector<std::uint8_t>> trns_;
+    std::array<std::uint8_t, 256> alpha_{};
+    std::array<std::uint8_t, 256> gamma_{};
+    bool colorKey_ = false;
+};
+
+// The PNG image a picture holds, or nullptr when it holds something else.
+const TPNGObject* pngImageOf(const TPicture& picture);
+
+} // namespace pelmora

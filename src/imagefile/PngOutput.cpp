@@ -1,0 +1,121 @@
+#include "imagefile/PngOutput.h"
+
+#include "imagefile/Deflater.h"
+#include "imagefile/WorkingBitmap.h"
+#include "platform/AtomicFile.h"
+#include "platform/Exceptions.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <zlib.h>
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kSignature = {137, 80, 78, 71, 13, 10, 26, 10};
+
+void putBigEndian(std::uint8_t* at, std::uint32_t value) {
+    at[0] = std::uint8_t(value >> 24);
+    at[1] = std::uint8_t(value >> 16);
+    at[2] = std::uint8_t(value >> 8);
+    at[3] = std::uint8_t(value);
+}
+
+// Length, type, data and the CRC-32 of type and data.
+void writeChunk(ByteSink& sink, std::string_view type, std::span<const std::uint8_t> data) {
+    std::array<std::uint8_t, 8> head{};
+    putBigEndian(head.data(), std::uint32_t(data.size()));
+    std::copy(type.begin(), type.end(), head.begin() + 4);
+    uLong crc = crc32(0L, head.data() + 4, 4);
+    if (!data.empty()) { // zlib restarts the CRC when given no buffer
+        crc = crc32(crc, data.data(), uInt(data.size()));
+    }
+    std::array<std::uint8_t, 4> tail{};
+    putBigEndian(tail.data(), std::uint32_t(crc));
+    sink.write(head);
+    sink.write(data);
+    sink.write(tail);
+}
+
+} // namespace
+
+PngEncoder::PngEncoder(const Bitmap& bitmap) : bitmap_(bitmap) {
+    requireWorkingBitmap(bitmap, "PNG");
+    if (bitmap.empty()) {
+        // The format has no room for an image without pixels.
+        throw EInvalidGraphic("Cannot save as PNG: the image has no pixels");
+    }
+}
+
+void PngEncoder::setDeflateLevel(int level) {
+    if (level < 0 || level > 9) {
+        throw EInvalidGraphicOperation("Compression level " + std::to_string(level) +
+                                       " is outside 0 to 9");
+    }
+    deflateLevel_ = level;
+}
+
+void PngEncoder::save(ByteSink& sink) const {
+    sink.write(kSignature);
+    writeHeader(sink);
+    writePalette(sink);
+    writeTransparency(sink);
+    writeImageData(sink);
+    writeChunk(sink, "IEND", {});
+}
+
+void PngEncoder::writeHeader(ByteSink& sink) const {
+    std::array<std::uint8_t, 13> ihdr{};
+    putBigEndian(&ihdr[0], std::uint32_t(bitmap_.width()));
+    putBigEndian(&ihdr[4], std::uint32_t(bitmap_.height()));
+    ihdr[8] = 8; // bit depth
+    ihdr[9] = 3; // indexed colour; compression, filter and interlace methods stay 0
+    writeChunk(sink, "IHDR", ihdr);
+}
+
+void PngEncoder::writePalette(ByteSink& sink) const {
+    std::vector<std::uint8_t> plte;
+    plte.reserve(3 * Palette::kMaxEntries);
+    for (const PaletteEntry& entry : bitmap_.palette().entries()) {
+        plte.insert(plte.end(), {entry.peRed, entry.peGreen, entry.peBlue});
+    }
+    writeChunk(sink, "PLTE", plte);
+}
+
+// Entries before the first one holding the transparent colour stay opaque. Without such an
+// entry, entry 0 is the transparent one, where the import puts the transparent colour.
+void PngEncoder::writeTransparency(ByteSink& sink) const {
+    if (!bitmap_.transparent()) {
+        return;
+    }
+    const int found = bitmap_.palette().exactIndex(bitmap_.transparentColor());
+    std::vector<std::uint8_t> trns(std::size_t(found < 0 ? 0 : found) + 1, 255);
+    trns.back() = 0;
+    writeChunk(sink, "tRNS", trns);
+}
+
+void PngEncoder::writeImageData(ByteSink& sink) const {
+    Deflater deflater(deflateLevel_, IdatChunkSize, [&sink](std::span<const std::uint8_t> block) {
+        writeChunk(sink, "IDAT", block);
+    });
+    const auto width = std::size_t(bitmap_.width());
+    ScanlineFilter filter(width, rowFilters_);
+    for (int y = 0; y < bitmap_.height(); ++y) {
+        const FilteredRow row = filter.next({bitmap_.scanLine(y), width});
+        const std::uint8_t type = row.type;
+        deflater.write({&type, 1});
+        deflater.write(row.bytes);
+    }
+    deflater.finish();
+}
+
+void SaveAsPNG(const Bitmap& bitmap, const std::string& path, int level) {
+    PngEncoder encoder(bitmap);
+    encoder.setDeflateLevel(level);
+    writeFileAtomically(path, [&](ByteSink& file) { encoder.save(file); });
+}
+
+} // namespace pelmora

@@ -1,0 +1,129 @@
+#include "platform/AtomicFile.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pelmora {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// A hidden name beside the target, so that a file left by a crash never passes for an image.
+std::string temporaryName(const std::string& target, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
+    const std::string name = std::filesystem::path(target).filename().string();
+    return (std::filesystem::path(folderOf(target)) /
+            ("." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+             "-" + std::to_string(attempt)))
+        .string();
+}
+
+// A replaced file keeps its permissions; a new one gets the usual ones (0666 less umask).
+void keepModeOf(const std::string& target, int fd) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        (void)::fchmod(fd, existing.st_mode & 07777);
+    }
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+    for (unsigned attempt = 0; fd_ < 0; ++attempt) {
+        temporary_ = temporaryName(target_, attempt);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+            const int error = errno;
+            temporary_.clear();
+            throw EFCreateError(formatText("Datei %s kann nicht erstellt werden. %s",
+                                           {target_, std::strerror(error)}));
+        }
+    }
+    keepModeOf(target_, fd_);
+}
+
+AtomicFile::~AtomicFile() {
+    closeDescriptor();
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void AtomicFile::closeDescriptor() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void AtomicFile::fail(int error) {
+    if (error_ == 0) {
+        error_ = error;
+    }
+    throw EWriteError(
+        formatText("Datei %s kann nicht geschrieben werden. %s", {target_, std::strerror(error_)}));
+}
+
+void AtomicFile::write(std::span<const std::uint8_t> bytes) {
+    if (error_ != 0 || fd_ < 0) {
+        fail(EBADF);
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            // A write that stores nothing without an error would loop for ever.
+            fail(written < 0 ? errno : ENOSPC);
+        }
+        bytes = bytes.subspan(std::size_t(written));
+    }
+}
+
+void AtomicFile::commit() {
+    if (error_ != 0 || fd_ < 0) {
+        fail(EBADF);
+    }
+    if (::fsync(fd_) != 0) {
+        fail(errno);
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+        fail(errno);
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail(errno);
+    }
+    temporary_.clear();
+    syncFolder(folderOf(target_));
+}
+
+void writeFileAtomically(const std::string& target, const std::function<void(ByteSink&)>& writeTo) {
+    AtomicFile file(target);
+    writeTo(file);
+    file.commit();
+}
+
+} // namespace pelmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ByteSink.h"
+
+#include <functional>
+#include <string>
+
+namespace pelmora {
+
+// Writes a file so that it is either replaced as a whole or not at all: the bytes go to a
+// temporary file in the target's folder, which commit() flushes to disk and renames over
+// the target. Until then any earlier file of that name is untouched; a file that is not
+// committed (an exception, a failed write) is removed when this object goes away.
+class AtomicFile : public ByteSink {
+public:
+    // Throws EFCreateError naming the target when the folder refuses the temporary file.
+    explicit AtomicFile(std::string target);
+    ~AtomicFile() override;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Throws EWriteError naming the target on a failed or short write.
+    void write(std::span<const std::uint8_t> bytes) override;
+    // Throws EWriteError naming the target when flushing or renaming fails.
+    void commit();
+
+    const std::string& target() const { return target_; }
+
+private:
+    [[noreturn]] void fail(int error);
+    void closeDescriptor();
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    int error_ = 0; // the first failure; later calls repeat it
+};
+
+// Creates or replaces `target` with what `writeTo` writes, through an AtomicFile.
+void writeFileAtomically(const std::string& target, const std::function<void(ByteSink&)>& writeTo);
+
+} // namespace pelmora

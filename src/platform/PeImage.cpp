@@ -1,0 +1,67 @@
+#include "platform/PeImage.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::uint32_t kMz = 0x5A4D;
+constexpr std::uint32_t kPeSignature = 0x00004550;
+constexpr std::uint32_t kPe32 = 0x10B;
+constexpr std::uint32_t kPe32Plus = 0x20B;
+constexpr std::uint32_t kResourceDirectory = 2;
+constexpr std::size_t kMaxSections = 96; // the loader's own limit
+
+void require(bool condition) {
+    if (!condition) {
+        throw MalformedData{};
+    }
+}
+
+} // namespace
+
+PeImage::PeImage(std::span<const std::uint8_t> file) : file_(file) {
+    require(file_.u16(0) == kMz);
+    const std::uint64_t pe = file_.u32(0x3C);
+    require(file_.u32(pe) == kPeSignature);
+    const std::uint64_t coff = pe + 4;
+    const std::size_t sectionCount = file_.u16(coff + 2);
+    const std::uint64_t optionalSize = file_.u16(coff + 16);
+    const std::uint64_t optional = coff + 20;
+    const std::uint32_t magic = file_.u16(optional);
+    require(magic == kPe32 || magic == kPe32Plus);
+    const std::uint64_t directories = optional + (magic == kPe32 ? 96 : 112);
+    const std::uint32_t directoryCount = file_.u32(directories - 4);
+    const std::uint64_t resourceEntry = directories + 8 * kResourceDirectory;
+    require(directoryCount > kResourceDirectory && resourceEntry + 8 <= optional + optionalSize);
+
+    require(sectionCount <= kMaxSections);
+    const std::uint64_t table = optional + optionalSize;
+    for (std::size_t i = 0; i < sectionCount; ++i) {
+        const std::uint64_t at = table + 40 * i;
+        const Section s{file_.u32(at + 12), file_.u32(at + 16), file_.u32(at + 20)};
+        file_.slice(s.rawOffset, s.rawSize); // a cut-off file is no program file
+        sections_.push_back(s);
+    }
+
+    const std::uint32_t rva = file_.u32(resourceEntry);
+    require(rva != 0 && file_.u32(resourceEntry + 4) != 0);
+    const Section& s = sectionOf(rva);
+    resources_ = ByteView(file_.slice(s.rawOffset + (rva - s.rva), s.rawSize - (rva - s.rva)));
+}
+
+const PeImage::Section& PeImage::sectionOf(std::uint64_t rva) const {
+    for (const Section& s : sections_) {
+        if (rva >= s.rva && rva - s.rva < s.rawSize) {
+            return s;
+        }
+    }
+    throw MalformedData{};
+}
+
+std::span<const std::uint8_t> PeImage::atRva(std::uint32_t rva, std::uint32_t size) const {
+    const Section& s = sectionOf(rva);
+    require(size <= s.rawSize - (rva - s.rva));
+    return file_.slice(s.rawOffset + (rva - s.rva), size);
+}
+
+} // namespace pelmora

@@ -1,0 +1,69 @@
+#include "InputTestSupport.h"
+
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelmora;
+using namespace pelmora::test;
+
+TEST(GifInput, SamplesLoadAtTheirLogicalScreenSize) {
+    PELMORA_REQUIRE_TESTDATA();
+    int loaded = 0;
+    for (const auto& [path, entry] : manifest()) {
+        if (!path.starts_with("gif/") || entry.notes.find("corrupt") != std::string::npos) {
+            continue;
+        }
+        expectManifestSize(path);
+        ++loaded;
+    }
+    EXPECT_EQ(loaded, 13);
+}
+
+TEST(GifInput, CorruptSamplesFail) {
+    PELMORA_REQUIRE_TESTDATA();
+    for (const char* file : {"pillow_zero_width.gif", "safelibs_truncated_treescap.gif"}) {
+        EXPECT_THROW(loadPicture(testdataDir() / "gif" / file), EInvalidGraphic) << file;
+    }
+}
+
+TEST(GifInput, InterlacedFrameIsDeinterlaced) {
+    PELMORA_REQUIRE_TESTDATA();
+    const auto plain =
+        ConvertToSourceBitmap(loadPicture(testdataDir() / "gif/giflib_treescap.gif"));
+    const auto interlaced =
+        ConvertToSourceBitmap(loadPicture(testdataDir() / "gif/giflib_treescap-interlaced.gif"));
+    EXPECT_EQ(colorsOf(*plain), colorsOf(*interlaced));
+}
+
+TEST(GifInput, SmallerFirstFrameIsDrawnOverWhiteAtItsOffset) {
+    PELMORA_REQUIRE_TESTDATA();
+    // 75 x 50 screen, first frame 50 x 50 at (25, 0).
+    const auto source = ConvertToSourceBitmap(
+        loadPicture(testdataDir() / "gif/pillow_first_frame_transparency.gif"));
+    int notWhiteInside = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 25; ++x) {
+            ASSERT_EQ(source->pixel(x, y), kWhite) << x << "," << y;
+        }
+        for (int x = 25; x < 75; ++x) {
+            notWhiteInside += source->pixel(x, y) != kWhite;
+        }
+    }
+    EXPECT_GT(notWhiteInside, 0);
+}
+
+TEST(GifInput, AnimationContributesItsFirstFrameOnly) {
+    // Two full-screen 2 x 1 frames, colour table black / white: frame one is black, two white.
+    const std::vector<std::uint8_t> gif = {'G',  'I', 'F',  '8',  '9', 'a', 2, 0, 1, 0,
+                                           0x80, 0,   0,                    // screen, 2-entry table
+                                           0,    0,   0,    255,  255, 255, // table
+                                           0x2C, 0,   0,    0,    0,   2,   0, 1, 0, 0, // frame 1
+                                           2,    2,   0x04, 0x0A, 0, // LZW: clear 0 0 end
+                                           0x2C, 0,   0,    0,    0,   2,   0, 1, 0, 0, // frame 2
+                                           2,    2,   0x4C, 0x0A, 0, // LZW: clear 1 1 end
+                                           0x3B};
+    TempDir dir;
+    const auto source = ConvertToSourceBitmap(loadBytes(dir, "two.gif", gif));
+    EXPECT_EQ(colorsOf(*source), (std::vector<Color>{kBlack, kBlack}));
+}

@@ -1,0 +1,116 @@
+#include "InputTestSupport.h"
+
+#include "imagefile/IcoInput.h"
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace pelmora;
+using namespace pelmora::test;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void putLe(Bytes& b, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        b.push_back(std::uint8_t(v >> (8 * i)));
+    }
+}
+
+// A one-entry icon file around a DIB of `width` x `height` at `bits` per pixel: colour rows
+// and mask rows, both bottom-up.
+Bytes makeIcon(int width, int height, int bits, const Bytes& colourRows, const Bytes& maskRows) {
+    Bytes dib;
+    putLe(dib, 40, 4);
+    putLe(dib, std::uint32_t(width), 4);
+    putLe(dib, std::uint32_t(2 * height), 4);
+    putLe(dib, 1, 2);
+    putLe(dib, std::uint32_t(bits), 2);
+    dib.resize(40, 0);
+    dib.insert(dib.end(), colourRows.begin(), colourRows.end());
+    dib.insert(dib.end(), maskRows.begin(), maskRows.end());
+    Bytes file;
+    putLe(file, 0, 2);
+    putLe(file, 1, 2);
+    putLe(file, 1, 2);
+    file.push_back(std::uint8_t(width));
+    file.push_back(std::uint8_t(height));
+    putLe(file, 0, 2);
+    putLe(file, 1, 2);
+    putLe(file, std::uint32_t(bits), 2);
+    putLe(file, std::uint32_t(dib.size()), 4);
+    putLe(file, 22, 4);
+    file.insert(file.end(), dib.begin(), dib.end());
+    return file;
+}
+
+const TIconImage& iconOf(const TPicture& picture) {
+    return dynamic_cast<const TIconImage&>(*picture.graphic());
+}
+
+} // namespace
+
+TEST(IcoInput, SamplesReportTheStandardIconSize) {
+    PELMORA_REQUIRE_TESTDATA();
+    for (const char* file :
+         {"imagers_bmp-24bpp-mask.ico", "imagers_multiple_entries_with_different_bit_depth.ico",
+          "imagers_png_l8.ico", "imagers_smile.ico", "pillow_black_and_white.ico",
+          "pillow_hopper.ico", "pillow_pillow.ico", "imagers_truncated_mask_32bpp.ico"}) {
+        const std::string path = std::string("ico/") + file;
+        const TPicture picture = loadPicture(testdataDir() / path);
+        EXPECT_EQ(picture.Width(), 32) << path;
+        EXPECT_EQ(picture.Height(), 32) << path;
+        const auto source = ConvertToSourceBitmap(picture);
+        EXPECT_EQ(source->width(), 32) << path;
+        // The largest entry is the size the manifest records.
+        const auto& entries = iconOf(picture).entries();
+        const auto largest = std::max_element(
+            entries.begin(), entries.end(),
+            [](const IconEntry& a, const IconEntry& b) { return a.width < b.width; });
+        EXPECT_EQ(largest->width, manifest().at(path).width) << path;
+        EXPECT_EQ(largest->height, manifest().at(path).height) << path;
+    }
+}
+
+TEST(IcoInput, HugeImageBehindASmallDirectoryEntryFails) {
+    PELMORA_REQUIRE_TESTDATA();
+    EXPECT_THROW(loadPicture(testdataDir() / "ico/pillow_decompression_bomb.ico"), EInvalidGraphic);
+}
+
+TEST(IcoInput, MaskAndAlphaAreDrawnOverWhite) {
+    // 2 x 2, 24-bit: red green / blue black, the black pixel masked out.
+    const Bytes masked = makeIcon(2, 2, 24,
+                                  {255, 0, 0, 0, 0, 0, 0, 0,    // bottom: blue, black
+                                   0, 0, 255, 0, 255, 0, 0, 0}, // top: red, green
+                                  {0x40, 0, 0, 0, 0, 0, 0, 0});
+    // 2 x 2, 32-bit: red at alpha 128, blue at alpha 0; the mask would hide nothing.
+    const Bytes alpha = makeIcon(
+        2, 2, 32, {0, 0, 255, 128, 255, 0, 0, 0, 0, 0, 255, 128, 255, 0, 0, 0}, Bytes(8, 0));
+    const struct {
+        const char* what;
+        Bytes file;
+        Color topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"mask", masked, makeColor(255, 0, 0), makeColor(0, 255, 0), makeColor(0, 0, 255), kWhite},
+        {"alpha", alpha, makeColor(255, 127, 127), kWhite, makeColor(255, 127, 127), kWhite},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const auto source = ConvertToSourceBitmap(loadBytes(dir, "icon.ico", c.file));
+        EXPECT_EQ(source->pixel(0, 0), c.topLeft) << c.what;
+        EXPECT_EQ(source->pixel(31, 0), c.topRight) << c.what;
+        EXPECT_EQ(source->pixel(0, 31), c.bottomLeft) << c.what;
+        EXPECT_EQ(source->pixel(31, 31), c.bottomRight) << c.what;
+        EXPECT_EQ(source->pixel(15, 15), c.topLeft) << c.what; // scaled by 16
+    }
+}
+
+TEST(IcoInput, OpaqueEntryWithoutItsMaskFails) {
+    Bytes cut = makeIcon(2, 2, 24, Bytes(16, 0), Bytes(8, 0));
+    cut.resize(cut.size() - 8);
+    TempDir dir;
+    EXPECT_THROW(loadBytes(dir, "cut.ico", cut), EInvalidGraphic);
+}

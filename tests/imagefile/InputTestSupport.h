@@ -1,0 +1,63 @@
+#pragma once
+
+#include "imagefile/Picture.h"
+#include "support/TestSupport.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora::test {
+
+// A PNG file written chunk by chunk with zlib, independent of the reader under test, so that
+// any chunk (an empty or oversized tRNS, a gAMA of 0) can be made.
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int colorType = 2;
+    int bitDepth = 8;
+    std::vector<std::uint8_t> samples; // rows without filter bytes, packed as PNG stores them;
+                                       // rows beyond the samples are left out
+    std::vector<std::uint8_t> plte;    // red, green, blue triplets
+    std::optional<std::vector<std::uint8_t>> trns;
+    std::optional<std::uint32_t> gamma;
+};
+std::vector<std::uint8_t> makePng(const PngSpec& spec);
+
+// One row of the sample manifest: size as recorded from the file headers.
+struct ManifestEntry {
+    int width = 0;
+    int height = 0;
+    std::string format;
+    std::string notes;
+};
+// Relative path (e.g. "gif/pillow_chi.gif") to its entry.
+const std::map<std::string, ManifestEntry>& manifest();
+
+// Loads a sample by its manifest path and checks that the picture and its source bitmap
+// have the recorded size.
+void expectManifestSize(const std::string& path);
+
+// Loads a file through the registry after registering every format once.
+TPicture loadPicture(const std::filesystem::path& path);
+
+// Writes `bytes` under `name` in `dir` and loads it.
+TPicture loadBytes(const TempDir& dir, const std::string& name,
+                   const std::vector<std::uint8_t>& bytes);
+
+// 8-bit RGB of a PNG file read with libpng's simplified reader: an independent reference.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    Color at(int x, int y) const;
+};
+RgbImage readReferencePng(const std::filesystem::path& path);
+
+// Every pixel of a source bitmap as colour values, row by row.
+std::vector<Color> colorsOf(const Bitmap& bitmap);
+
+} // namespace pelmora::test

@@ -1,0 +1,95 @@
+#include "platform/AtomicFile.h"
+#include "platform/Exceptions.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace pelmora;
+using namespace pelmora::test;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::size_t entriesIn(const TempDir& dir) {
+    return std::size_t(std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat s {};
+    EXPECT_EQ(stat(path.c_str(), &s), 0);
+    return s.st_mode & 07777;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+} // namespace
+
+TEST(AtomicFile, CommitReplacesTheFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const auto path = dir / "CharSet.png";
+    writeFileBytes(path, Bytes(5000, 'o'));
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    writeFileAtomically(path.string(), [](ByteSink& sink) {
+        sink.write(Bytes{1, 2});
+        sink.write(Bytes{3});
+    });
+    EXPECT_EQ(readFileBytes(path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+TEST(AtomicFile, NewFileGetsTheUsualPermissions) {
+    TempDir dir;
+    const auto path = dir / "new.xyz";
+    writeFileAtomically(path.string(), [](ByteSink& sink) { sink.write(Bytes{9}); });
+    EXPECT_EQ(readFileBytes(path), Bytes{9});
+    EXPECT_EQ(modeOf(path), 0666u & ~currentUmask());
+}
+
+TEST(AtomicFile, FileNotCommittedLeavesThePreviousOneAndNoTemporaryFile) {
+    TempDir dir;
+    const auto path = dir / "Title.png";
+    writeFileBytes(path, Bytes{7, 7, 7});
+    EXPECT_THROW(writeFileAtomically(path.string(),
+                                     [](ByteSink& sink) {
+                                         sink.write(Bytes(100000, 1));
+                                         throw EInvalidGraphic("encoder failed");
+                                     }),
+                 EInvalidGraphic);
+    EXPECT_EQ(readFileBytes(path), (Bytes{7, 7, 7}));
+    EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+TEST(AtomicFile, FailuresNameTheTargetAndLeaveNothingBehind) {
+    TempDir dir;
+    const auto missing = dir / "no such folder" / "a.png";
+    try {
+        AtomicFile file(missing.string());
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.message(), "Datei " + missing.string() +
+                                   " kann nicht erstellt werden. No such file or directory");
+    }
+    // A folder in the way makes the final rename fail; the folder stays as it was.
+    const auto folder = dir / "Picture.png";
+    std::filesystem::create_directory(folder);
+    AtomicFile file(folder.string());
+    file.write(Bytes{1});
+    try {
+        file.commit();
+        ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.message().rfind("Datei " + folder.string() + " kann nicht geschrieben", 0), 0u)
+            << e.message();
+    }
+    EXPECT_THROW(file.write(Bytes{2}), EWriteError);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
