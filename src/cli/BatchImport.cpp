@@ -39,10 +39,9 @@ private:
 
 } // namespace
 
-BatchImport::BatchImport(const CliOptions& options, std::vector<std::string> files,
-                         std::FILE* out, std::FILE* err)
-    : options_(options), files_(std::move(files)), results_(files_.size()), out_(out),
-      err_(err) {
+BatchImport::BatchImport(const CliOptions& options, std::vector<std::string> files, std::FILE* out,
+                         std::FILE* err)
+    : options_(options), files_(std::move(files)), results_(files_.size()), out_(out), err_(err) {
     settings_.ditherKind = options.ditherKind;
     settings_.transparencyMode = 1;
     settings_.fileType = TImportFileType(options.fileType);
@@ -70,10 +69,9 @@ void BatchImport::convert(std::size_t i, OutputOrder& order) {
         chooseCategory(result.width, result.height, allowed, options_.maker2003);
     if (choice.outcome != CategoryChoice::Accepted) {
         result.kind = BatchResult::Rejected;
-        result.message = formatText(choice.outcome == CategoryChoice::TooLarge
-                                        ? kTooLargeMessage
-                                        : kInvalidSizeMessage,
-                                    {fileNameOf(path)});
+        result.message = formatText(
+            choice.outcome == CategoryChoice::TooLarge ? kTooLargeMessage : kInvalidSizeMessage,
+            {fileNameOf(path)});
         return;
     }
     result.category = choice.type;
@@ -105,8 +103,9 @@ void BatchImport::report(const BatchResult& r, const std::string& path) const {
                      categoryName(r.category).c_str(), r.output.c_str());
         break;
     case BatchResult::Uncategorized:
-        std::fprintf(out_, "%s\t%dx%d\tUncategorized\tnot imported: no resource kind has "
-                           "exactly this size (name one with --category)\n",
+        std::fprintf(out_,
+                     "%s\t%dx%d\tUncategorized\tnot imported: no resource kind has "
+                     "exactly this size (name one with --category)\n",
                      path.c_str(), r.width, r.height);
         break;
     case BatchResult::Rejected:
@@ -148,8 +147,9 @@ BatchCounts BatchImport::run() {
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t jobs = std::min<std::size_t>(
-        options_.jobs > 0 ? std::size_t(options_.jobs) : cores, std::max<std::size_t>(1, files_.size()));
+    const std::size_t jobs =
+        std::min<std::size_t>(options_.jobs > 0 ? std::size_t(options_.jobs) : cores,
+                              std::max<std::size_t>(1, files_.size()));
     {
         std::vector<std::jthread> threads;
         for (std::size_t t = 1; t < jobs; ++t) {

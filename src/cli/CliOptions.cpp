@@ -11,8 +11,8 @@ namespace pelmora {
 namespace {
 
 constexpr std::array<const char*, 7> kDitherNames = {
-    "none",          "floyd-steinberg",        "stucki", "sierra",
-    "jarvis-judice-ninke", "stevenson-arce", "burkes"};
+    "none",           "floyd-steinberg", "stucki", "sierra", "jarvis-judice-ninke",
+    "stevenson-arce", "burkes"};
 
 std::optional<int> parseInt(const std::string& text) {
     int value = 0;

@@ -15,13 +15,13 @@ enum class OutputFileType { png = 0, xyz = 1 };
 struct CliOptions {
     std::string projectDir;
     OutputFileType fileType = OutputFileType::png;
-    int level = 9;           // 0..9 for PNG, 0..3 for XYZ
-    int ditherKind = 1;      // Floyd-Steinberg
+    int level = 9;      // 0..9 for PNG, 0..3 for XYZ
+    int ditherKind = 1; // Floyd-Steinberg
     std::optional<TImgType> category;
     bool maker2003 = false;
     bool recursive = false;
     bool dryRun = false;
-    int jobs = 0;            // 0: one per core
+    int jobs = 0; // 0: one per core
     bool help = false;
     std::vector<std::string> paths;
 };

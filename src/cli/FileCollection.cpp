@@ -40,8 +40,7 @@ void addFolder(const fs::path& folder, bool recursive, std::vector<std::string>&
 
 } // namespace
 
-std::vector<std::string> collectImageFiles(const std::vector<std::string>& paths,
-                                           bool recursive) {
+std::vector<std::string> collectImageFiles(const std::vector<std::string>& paths, bool recursive) {
     std::vector<std::string> files;
     for (const std::string& path : paths) {
         std::error_code ignored;

@@ -10,7 +10,9 @@ ProgressBar::ProgressBar(std::FILE* stream, std::size_t total)
     draw();
 }
 
-ProgressBar::~ProgressBar() { clear(); }
+ProgressBar::~ProgressBar() {
+    clear();
+}
 
 void ProgressBar::step() {
     ++done_;

@@ -32,8 +32,8 @@ SourceImage LoadSourceImage(const std::string& path) {
 
 std::unique_ptr<Bitmap> MakeWorkingBitmap(SourceImage source, const ImportSettings& settings,
                                           const TransparentChooser& chooser) {
-    std::unique_ptr<Bitmap> working = ReduceToPalette(
-        *source.bitmap, rkOctreeSystem, TDitherKind(settings.ditherKind), 0, nullptr);
+    std::unique_ptr<Bitmap> working = ReduceToPalette(*source.bitmap, rkOctreeSystem,
+                                                      TDitherKind(settings.ditherKind), 0, nullptr);
     source.bitmap.reset();
     working->setTransparentColor(source.keyColor ? *source.keyColor
                                                  : working->palette()[0].color());
@@ -48,8 +48,7 @@ std::string OutputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings) {
     const std::string extension = settings.fileType == TImportFileType::png ? ".png" : ".xyz";
     const std::string name = ExtractNameStem(sourcePath) + extension;
-    return resolveIgnoringCase(settings.projectFolder,
-                               {std::string(ImgTypeFolder(category)), name})
+    return resolveIgnoringCase(settings.projectFolder, {std::string(ImgTypeFolder(category)), name})
         .string();
 }
 
@@ -59,8 +58,7 @@ void WriteWorkingBitmap(const Bitmap& working, const std::string& outputFile,
     std::error_code error;
     fs::create_directory(folder, error);
     if (error) {
-        throw EWriteError("Cannot create the folder " + folder.string() + ": " +
-                          error.message());
+        throw EWriteError("Cannot create the folder " + folder.string() + ": " + error.message());
     }
     if (settings.fileType == TImportFileType::png) {
         SaveAsPNG(working, outputFile, settings.pngLevel);

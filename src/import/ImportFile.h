@@ -17,8 +17,8 @@ struct ImportSettings {
     int ditherKind = 1;       // index of the dithering list, 0..6
     int transparencyMode = 1; // 0: the user chooses, 1: key colour or first palette entry
     TImportFileType fileType = TImportFileType::png;
-    int pngLevel = 9;         // 0..9
-    int xyzLevel = 3;         // 0..3
+    int pngLevel = 9; // 0..9
+    int xyzLevel = 3; // 0..3
     std::string projectFolder;
 };
 

@@ -6,7 +6,9 @@ using namespace pelmora;
 
 namespace {
 
-CliOptions parse(std::vector<std::string> args) { return parseCommandLine(args); }
+CliOptions parse(std::vector<std::string> args) {
+    return parseCommandLine(args);
+}
 
 } // namespace
 
@@ -24,9 +26,9 @@ TEST(CliOptions, DefaultsAreThoseOfTheImportDialog) {
 }
 
 TEST(CliOptions, EveryOptionInBothSpellings) {
-    const CliOptions o = parse({"--project", "/p", "--format=xyz", "--level", "0", "--dither",
-                                "Stucki", "--category", "charset", "--rm2003", "-j", "4", "-n",
-                                "-r", "a", "--", "--b"});
+    const CliOptions o =
+        parse({"--project", "/p", "--format=xyz", "--level", "0", "--dither", "Stucki",
+               "--category", "charset", "--rm2003", "-j", "4", "-n", "-r", "a", "--", "--b"});
     EXPECT_EQ(o.fileType, OutputFileType::xyz);
     EXPECT_EQ(o.level, 0);
     EXPECT_EQ(o.ditherKind, 2);
@@ -37,9 +39,15 @@ TEST(CliOptions, EveryOptionInBothSpellings) {
 }
 
 TEST(CliOptions, DitherNamesAndIndices) {
-    const std::pair<const char*, int> cases[] = {
-        {"none", 0},   {"floyd-steinberg", 1},     {"stucki", 2},          {"sierra", 3},
-        {"jarvis-judice-ninke", 4}, {"stevenson-arce", 5}, {"burkes", 6}, {"0", 0}, {"6", 6}};
+    const std::pair<const char*, int> cases[] = {{"none", 0},
+                                                 {"floyd-steinberg", 1},
+                                                 {"stucki", 2},
+                                                 {"sierra", 3},
+                                                 {"jarvis-judice-ninke", 4},
+                                                 {"stevenson-arce", 5},
+                                                 {"burkes", 6},
+                                                 {"0", 0},
+                                                 {"6", 6}};
     for (const auto& [name, kind] : cases) {
         EXPECT_EQ(ditherKindFromName(name), kind) << name;
     }
@@ -53,18 +61,18 @@ TEST(CliOptions, DitherNamesAndIndices) {
 
 TEST(CliOptions, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"a.png"},                                       // no project
-        {"--project", "/p"},                             // no paths
-        {"--project"},                                   // missing value
-        {"--project", "/p", "--format", "bmp", "a"},     //
-        {"--project", "/p", "--level", "10", "a"},       //
+        {"a.png"},                                   // no project
+        {"--project", "/p"},                         // no paths
+        {"--project"},                               // missing value
+        {"--project", "/p", "--format", "bmp", "a"}, //
+        {"--project", "/p", "--level", "10", "a"},   //
         {"--project", "/p", "--format", "xyz", "--level", "4", "a"},
-        {"--project", "/p", "--level", "x", "a"},        //
-        {"--project", "/p", "--dither", "7", "a"},       //
+        {"--project", "/p", "--level", "x", "a"},  //
+        {"--project", "/p", "--dither", "7", "a"}, //
         {"--project", "/p", "--category", "Uncategorized", "a"},
-        {"--project", "/p", "--jobs", "0", "a"},         //
-        {"--project", "/p", "--rm2003=yes", "a"},        //
-        {"--project", "/p", "--frobnicate", "a"},        //
+        {"--project", "/p", "--jobs", "0", "a"},  //
+        {"--project", "/p", "--rm2003=yes", "a"}, //
+        {"--project", "/p", "--frobnicate", "a"}, //
     };
     for (const auto& args : cases) {
         EXPECT_THROW(parseCommandLine(args), UsageError) << ::testing::PrintToString(args);

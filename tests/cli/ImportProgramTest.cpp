@@ -1,12 +1,11 @@
 // Runs the real pelmora-import on real sample files and checks what it writes with
 // independent readers (libpng, pngcheck).
+#include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <array>
-#include <csetjmp>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -63,79 +62,27 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
-struct IndexedPng {
-    png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colorType = 0, interlace = 0;
-    std::vector<png_color> palette;
-    std::vector<std::uint8_t> trns;
-    std::vector<std::uint8_t> indices;
-};
+using Rgb = std::array<std::uint8_t, 3>;
 
-// libpng's error jumps land here; nothing with a destructor lives in this frame.
-bool readWithLibpng(std::FILE* file, IndexedPng& out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colorType,
-                 &out.interlace, nullptr, nullptr);
-    png_colorp palette = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &palette, &count)) {
-        out.palette.assign(palette, palette + count);
-    }
-    png_bytep alpha = nullptr;
-    int alphaCount = 0;
-    if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr)) {
-        out.trns.assign(alpha, alpha + alphaCount);
-    }
-    png_bytepp rows = png_get_rows(png, info);
-    out.indices.resize(std::size_t(out.width) * out.height);
-    for (png_uint_32 y = 0; y < out.height && out.bitDepth == 8; ++y) {
-        std::copy(rows[y], rows[y] + out.width, out.indices.begin() + std::ptrdiff_t(y * out.width));
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
-IndexedPng readIndexedPng(const fs::path& path) {
-    IndexedPng png;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    EXPECT_TRUE(file && readWithLibpng(file.get(), png)) << path;
-    return png;
-}
-
-bool sameColour(const png_color& a, const png_color& b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+pelmora::test::DecodedPng readPng(const fs::path& path) {
+    return pelmora::test::decodeWithLibpng(pelmora::test::readFileBytes(path));
 }
 
 // What the game engine needs: 8-bit indexed, 256 entries, every pixel of entry 0's colour
 // at index 0.
 void expectGameReady(const fs::path& path, int width, int height) {
-    const IndexedPng png = readIndexedPng(path);
-    EXPECT_EQ(png.width, png_uint_32(width)) << path;
-    EXPECT_EQ(png.height, png_uint_32(height)) << path;
+    const auto png = readPng(path);
+    EXPECT_EQ(png.width, std::uint32_t(width)) << path;
+    EXPECT_EQ(png.height, std::uint32_t(height)) << path;
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_PALETTE);
     EXPECT_EQ(png.interlace, PNG_INTERLACE_NONE);
     ASSERT_EQ(png.palette.size(), 256u) << path;
-    for (std::uint8_t index : png.indices) {
+    for (std::uint8_t index : png.pixels) {
         if (index != 0) {
-            ASSERT_FALSE(sameColour(png.palette[index], png.palette[0])) << path;
+            ASSERT_NE(png.palette[index], png.palette[0]) << path;
         }
     }
-}
-
-bool pngcheckPasses(const fs::path& path) {
-    if (std::system("command -v pngcheck >/dev/null 2>&1") != 0) {
-        return true; // not installed here: libpng's reading stands alone
-    }
-    return std::system(("pngcheck -q '" + path.string() + "' >/dev/null").c_str()) == 0;
 }
 
 class ImportProgram : public ::testing::Test {
@@ -174,18 +121,18 @@ const char* kPhoto = "photos/jpeg/kodim01.jpg";
 } // namespace
 
 TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
-    const RunResult r = run(withProject({sample(kCharSet), sample(kFaceSet), sample(kSystem),
-                                         sample(kPhoto)}));
+    const RunResult r =
+        run(withProject({sample(kCharSet), sample(kFaceSet), sample(kSystem), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1) << r.err; // the photograph has no category of its own
     EXPECT_NE(r.out.find("kodim01.jpg\t640x480\tUncategorized"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("imported 3, uncategorised 1, rejected 0, failed 0"), std::string::npos)
         << r.out;
-    const std::tuple<const char*, int, int> outputs[] = {
-        {"CharSet/Actor1.png", 288, 256}, {"FaceSet/Actor1.png", 192, 192},
-        {"System/System.png", 160, 80}};
+    const std::tuple<const char*, int, int> outputs[] = {{"CharSet/Actor1.png", 288, 256},
+                                                         {"FaceSet/Actor1.png", 192, 192},
+                                                         {"System/System.png", 160, 80}};
     for (const auto& [file, width, height] : outputs) {
         expectGameReady(project / file, width, height);
-        EXPECT_TRUE(pngcheckPasses(project / file)) << file;
+        EXPECT_EQ(pelmora::test::pngcheckComplaint(project / file), "") << file;
     }
     EXPECT_FALSE(fs::exists(project / "Picture"));
     EXPECT_FALSE(fs::exists(project / "Uncategorized"));
@@ -193,22 +140,24 @@ TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
 
 TEST_F(ImportProgram, KeyColourOfAPngSourceBecomesEntryZero) {
     // Template.png declares its transparent colour with a tRNS chunk.
-    const IndexedPng source = readIndexedPng(sample(kTemplate));
-    ASSERT_FALSE(source.trns.empty());
+    const auto source = readPng(sample(kTemplate));
+    ASSERT_EQ(source.bitDepth, 8);
+    ASSERT_TRUE(source.transparency);
+    const std::vector<std::uint8_t>& trns = *source.transparency;
     std::size_t key = 0;
-    while (key < source.trns.size() && source.trns[key] != 0) {
+    while (key < trns.size() && trns[key] != 0) {
         ++key;
     }
     ASSERT_LT(key, source.palette.size());
     const RunResult r = run(withProject({"--dither", "none", sample(kTemplate)}));
     ASSERT_EQ(r.status, 0) << r.err;
-    const IndexedPng out = readIndexedPng(project / "CharSet/Template.png");
+    const auto out = readPng(project / "CharSet/Template.png");
     ASSERT_EQ(out.palette.size(), 256u);
-    EXPECT_TRUE(sameColour(out.palette[0], source.palette[key]));
+    EXPECT_EQ(out.palette[0], source.palette[key]);
     // Every source pixel of the key colour is at index 0 in the output.
-    for (std::size_t i = 0; i < source.indices.size(); ++i) {
-        if (sameColour(source.palette[source.indices[i]], source.palette[key])) {
-            ASSERT_EQ(out.indices[i], 0) << "pixel " << i;
+    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+        if (source.palette[source.pixels[i]] == source.palette[key]) {
+            ASSERT_EQ(out.pixels[i], 0) << "pixel " << i;
         }
     }
     expectGameReady(project / "CharSet/Template.png", 288, 256);
@@ -276,16 +225,17 @@ TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
 }
 
 TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
-    const RunResult r = run(withProject(
-        {"--category", "picture", "--format", "xyz", sample(kPhoto), sample(kCharSet),
-         sample("rpgmaker/easyrpg-testgame/Picture/320_240.png")}));
+    const RunResult r = run(
+        withProject({"--category", "picture", "--format", "xyz", sample(kPhoto), sample(kCharSet),
+                     sample("rpgmaker/easyrpg-testgame/Picture/320_240.png")}));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(project / "Picture/kodim01.xyz"));
     EXPECT_TRUE(fs::exists(project / "Picture/Actor1.xyz"));
     EXPECT_TRUE(fs::exists(project / "Picture/320_240.xyz"));
 
-    const RunResult refused = run(withProject({"--category", "FaceSet", sample(kCharSet),
-                                               sample("rpgmaker/easyrpg-testgame/Picture/cursor.png")}));
+    const RunResult refused =
+        run(withProject({"--category", "FaceSet", sample(kCharSet),
+                         sample("rpgmaker/easyrpg-testgame/Picture/cursor.png")}));
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("The image \"Actor1.png\" has an invalid size for this category."),
               std::string::npos)
@@ -296,8 +246,9 @@ TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
 TEST_F(ImportProgram, DryRunWritesNothing) {
     const RunResult r = run(withProject({"--dry-run", sample(kCharSet), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("Actor1.png\t288x256\tCharSet\t" + (project / "CharSet/Actor1.png").string()),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Actor1.png\t288x256\tCharSet\t" + (project / "CharSet/Actor1.png").string()),
+        std::string::npos)
         << r.out;
     EXPECT_FALSE(fs::exists(project / "CharSet"));
 }
