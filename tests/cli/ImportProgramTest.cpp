@@ -75,8 +75,8 @@ void expectGameReady(const fs::path& path, int width, int height) {
     EXPECT_EQ(png.width, std::uint32_t(width)) << path;
     EXPECT_EQ(png.height, std::uint32_t(height)) << path;
     EXPECT_EQ(png.bitDepth, 8);
-    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(png.interlace, PNG_INTERLACE_NONE);
+    EXPECT_EQ(png.colorType, 3); // indexed colour
+    EXPECT_EQ(png.interlace, 0);
     ASSERT_EQ(png.palette.size(), 256u) << path;
     for (std::uint8_t index : png.pixels) {
         if (index != 0) {
