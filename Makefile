@@ -27,10 +27,12 @@ sanitize: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench:
+	bash scripts/install-deps --bench
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF -DPELMORA_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run-all build/bench
+	bash bench/import-photos build/bench
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -69,24 +69,6 @@ std::vector<std::uint8_t> idatStream(const std::vector<PngChunk>& chunks) {
     return stream;
 }
 
-std::string pngcheckComplaint(const std::filesystem::path& file) {
-    if (std::system("command -v pngcheck >/dev/null 2>&1") != 0) {
-        return {};
-    }
-    const std::string command = "pngcheck -q '" + file.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return "pngcheck could not be started";
-    }
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-        output += buffer;
-    }
-    const int status = pclose(pipe.release());
-    return status == 0 ? std::string() : "pngcheck: " + output;
-}
-
 std::vector<std::uint8_t> inflateWithZlib(std::span<const std::uint8_t> stream) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) {

@@ -1,8 +1,9 @@
-// Decodes written PNG files with libpng, the independent reader of the output tests.
-#include "OutputTestSupport.h"
+#include "support/LibpngReader.h"
 
 #include <png.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -115,6 +116,24 @@ DecodedPng decodeWithLibpng(const std::vector<std::uint8_t>& file) {
         throw std::runtime_error(std::string("libpng: ") + message);
     }
     return decoded;
+}
+
+std::string pngcheckComplaint(const std::filesystem::path& file) {
+    if (std::system("command -v pngcheck >/dev/null 2>&1") != 0) {
+        return {};
+    }
+    const std::string command = "pngcheck -q '" + file.string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return "pngcheck could not be started";
+    }
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+        output += buffer;
+    }
+    const int status = pclose(pipe.release());
+    return status == 0 ? std::string() : "pngcheck: " + output;
 }
 
 } // namespace pelmora::test

@@ -1,0 +1,92 @@
+// One photograph through the whole import (decode, reduce with Floyd-Steinberg, write a
+// level 9 PNG) against the floor it cannot beat: decoding the file and deflating its
+// 307,200 index bytes at level 9.
+#include "import/ImportFile.h"
+#include "imagefile/Picture.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace pelmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> photos() {
+    std::vector<std::string> files;
+    const fs::path folder = fs::path(PELMORA_TESTDATA_DIR) / "photos/jpeg";
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            files.push_back(entry.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+ImportSettings settingsFor(const fs::path& project) {
+    ImportSettings settings;
+    settings.projectFolder = project.string();
+    return settings;
+}
+
+std::vector<std::uint8_t> indicesOf(const Bitmap& bitmap) {
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        indices.insert(indices.end(), bitmap.scanLine(y), bitmap.scanLine(y) + bitmap.width());
+    }
+    return indices;
+}
+
+void BM_DecodeAndDeflateIndices(benchmark::State& state) {
+    RegisterPictureFormats();
+    const auto files = photos();
+    if (files.empty()) {
+        state.SkipWithError("shared/testdata is not present");
+        return;
+    }
+    std::vector<std::vector<std::uint8_t>> indices;
+    for (const std::string& file : files) {
+        indices.push_back(indicesOf(*MakeWorkingBitmap(LoadSourceImage(file), ImportSettings())));
+    }
+    std::vector<std::uint8_t> out(compressBound(640 * 480));
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            benchmark::DoNotOptimize(LoadSourceImage(files[i]));
+            uLongf size = uLongf(out.size());
+            compress2(out.data(), &size, indices[i].data(), uLong(indices[i].size()), 9);
+        }
+    }
+    state.counters["photos/s"] =
+        benchmark::Counter(double(files.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ImportPhoto(benchmark::State& state) {
+    RegisterPictureFormats();
+    const auto files = photos();
+    if (files.empty()) {
+        state.SkipWithError("shared/testdata is not present");
+        return;
+    }
+    const fs::path project = fs::temp_directory_path() / "pelmora-bench-project";
+    fs::create_directories(project);
+    const ImportSettings settings = settingsFor(project);
+    for (auto _ : state) {
+        for (const std::string& file : files) {
+            ImportFile(file, itPicture, settings);
+        }
+    }
+    state.counters["photos/s"] =
+        benchmark::Counter(double(files.size()), benchmark::Counter::kIsIterationInvariantRate);
+    fs::remove_all(project);
+}
+
+} // namespace
+
+BENCHMARK(BM_DecodeAndDeflateIndices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPhoto)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,52 @@
+#include "cli/OutputOrder.h"
+
+namespace pelmora {
+
+OutputOrder::OutputOrder(std::size_t count) : classified_(count, false), keys_(count) {}
+
+void OutputOrder::markClassified(std::size_t i) {
+    classified_[i] = true;
+    while (firstUnclassified_ < classified_.size() && classified_[firstUnclassified_]) {
+        ++firstUnclassified_;
+    }
+}
+
+void OutputOrder::classified(std::size_t i, std::optional<std::string> key) {
+    {
+        std::lock_guard lock(mutex_);
+        if (key) {
+            unfinishedByKey_[*key].insert(i);
+        }
+        keys_[i] = std::move(key);
+        markClassified(i);
+    }
+    changed_.notify_all();
+}
+
+void OutputOrder::finished(std::size_t i) {
+    {
+        std::lock_guard lock(mutex_);
+        if (keys_[i]) {
+            auto entry = unfinishedByKey_.find(*keys_[i]);
+            entry->second.erase(i);
+            if (entry->second.empty()) {
+                unfinishedByKey_.erase(entry);
+            }
+        }
+        if (!classified_[i]) {
+            markClassified(i);
+        }
+    }
+    changed_.notify_all();
+}
+
+void OutputOrder::waitTurn(std::size_t i) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+        // Every earlier item must have said where it writes, and none of those still
+        // unfinished may write to the same place.
+        return firstUnclassified_ >= i && *unfinishedByKey_.at(*keys_[i]).begin() == i;
+    });
+}
+
+} // namespace pelmora

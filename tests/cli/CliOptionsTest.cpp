@@ -1,0 +1,81 @@
+#include "cli/CliOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelmora;
+
+namespace {
+
+CliOptions parse(std::vector<std::string> args) {
+    return parseCommandLine(args);
+}
+
+} // namespace
+
+TEST(CliOptions, DefaultsAreThoseOfTheImportDialog) {
+    const CliOptions o = parse({"--project", "/p", "a.png"});
+    EXPECT_EQ(o.projectDir, "/p");
+    EXPECT_EQ(o.fileType, OutputFileType::png);
+    EXPECT_EQ(o.level, 9);
+    EXPECT_EQ(o.ditherKind, 1);
+    EXPECT_FALSE(o.category.has_value());
+    EXPECT_FALSE(o.maker2003 || o.dryRun || o.recursive);
+    EXPECT_EQ(o.jobs, 0);
+    EXPECT_EQ(o.paths, std::vector<std::string>{"a.png"});
+    EXPECT_EQ(parse({"--project=/p", "--format", "XYZ", "a"}).level, 3);
+}
+
+TEST(CliOptions, EveryOptionInBothSpellings) {
+    const CliOptions o =
+        parse({"--project", "/p", "--format=xyz", "--level", "0", "--dither", "Stucki",
+               "--category", "charset", "--rm2003", "-j", "4", "-n", "-r", "a", "--", "--b"});
+    EXPECT_EQ(o.fileType, OutputFileType::xyz);
+    EXPECT_EQ(o.level, 0);
+    EXPECT_EQ(o.ditherKind, 2);
+    EXPECT_EQ(o.category, itCharSet);
+    EXPECT_TRUE(o.maker2003 && o.dryRun && o.recursive);
+    EXPECT_EQ(o.jobs, 4);
+    EXPECT_EQ(o.paths, (std::vector<std::string>{"a", "--b"}));
+}
+
+TEST(CliOptions, DitherNamesAndIndices) {
+    const std::pair<const char*, int> cases[] = {{"none", 0},
+                                                 {"floyd-steinberg", 1},
+                                                 {"stucki", 2},
+                                                 {"sierra", 3},
+                                                 {"jarvis-judice-ninke", 4},
+                                                 {"stevenson-arce", 5},
+                                                 {"burkes", 6},
+                                                 {"0", 0},
+                                                 {"6", 6}};
+    for (const auto& [name, kind] : cases) {
+        EXPECT_EQ(ditherKindFromName(name), kind) << name;
+    }
+    EXPECT_FALSE(ditherKindFromName("7"));
+    EXPECT_FALSE(ditherKindFromName("atkinson"));
+    EXPECT_EQ(categoryFromFolderName("BACKDROP"), itBackdrop);
+    EXPECT_EQ(categoryFromFolderName("battlecharset"), itBattleCharSet);
+    EXPECT_FALSE(categoryFromFolderName("Uncategorized"));
+    EXPECT_FALSE(categoryFromFolderName(""));
+}
+
+TEST(CliOptions, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"a.png"},                                   // no project
+        {"--project", "/p"},                         // no paths
+        {"--project"},                               // missing value
+        {"--project", "/p", "--format", "bmp", "a"}, //
+        {"--project", "/p", "--level", "10", "a"},   //
+        {"--project", "/p", "--format", "xyz", "--level", "4", "a"},
+        {"--project", "/p", "--level", "x", "a"},  //
+        {"--project", "/p", "--dither", "7", "a"}, //
+        {"--project", "/p", "--category", "Uncategorized", "a"},
+        {"--project", "/p", "--jobs", "0", "a"},  //
+        {"--project", "/p", "--rm2003=yes", "a"}, //
+        {"--project", "/p", "--frobnicate", "a"}, //
+    };
+    for (const auto& args : cases) {
+        EXPECT_THROW(parseCommandLine(args), UsageError) << ::testing::PrintToString(args);
+    }
+    EXPECT_TRUE(parse({"--help"}).help);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora::test {
+
+// A PNG file as libpng decodes it, without transformations: the independent reader of
+// every test that checks what the program writes.
+struct DecodedPng {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    int interlace = 0;
+    std::vector<std::array<std::uint8_t, 3>> palette;
+    std::optional<std::vector<std::uint8_t>> transparency; // the tRNS bytes, when present
+    std::vector<std::uint8_t> pixels;                      // rows of png_get_rowbytes bytes
+};
+
+// Throws std::runtime_error with libpng's message when the file does not decode.
+DecodedPng decodeWithLibpng(const std::vector<std::uint8_t>& file);
+
+// pngcheck's verdict: empty when it accepts the file or is not installed, else its output.
+std::string pngcheckComplaint(const std::filesystem::path& file);
+
+} // namespace pelmora::test
