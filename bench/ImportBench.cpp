@@ -1,14 +1,15 @@
 // One photograph through the whole import (decode, reduce with Floyd-Steinberg, write a
 // level 9 PNG) against the floor it cannot beat: decoding the file and deflating its
 // 307,200 index bytes at level 9.
-#include "import/ImportFile.h"
 #include "imagefile/Picture.h"
+#include "import/ImportFile.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,46 @@ void BM_ImportPhoto(benchmark::State& state) {
     fs::remove_all(project);
 }
 
+// The import's stages one by one, to see where a photograph's time goes.
+void BM_ImportStage(benchmark::State& state) {
+    RegisterPictureFormats();
+    const auto files = photos();
+    if (files.empty()) {
+        state.SkipWithError("shared/testdata is not present");
+        return;
+    }
+    const fs::path project = fs::temp_directory_path() / "pelmora-bench-stages";
+    fs::create_directories(project / "Picture");
+    const ImportSettings settings = settingsFor(project);
+    std::vector<std::unique_ptr<Bitmap>> working;
+    for (const std::string& file : files) {
+        working.push_back(MakeWorkingBitmap(LoadSourceImage(file), settings));
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            switch (state.range(0)) {
+            case 0:
+                benchmark::DoNotOptimize(LoadSourceImage(files[i]));
+                break;
+            case 1: {
+                state.PauseTiming();
+                SourceImage source = LoadSourceImage(files[i]);
+                state.ResumeTiming();
+                benchmark::DoNotOptimize(MakeWorkingBitmap(std::move(source), settings));
+                break;
+            }
+            default:
+                WriteWorkingBitmap(*working[i], (project / "Picture/out.png").string(), settings);
+                break;
+            }
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "decode" : state.range(0) == 1 ? "reduce" : "write");
+    fs::remove_all(project);
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodeAndDeflateIndices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportStage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
