@@ -30,6 +30,16 @@ std::vector<std::string> photos() {
     return files;
 }
 
+// The photographs, or none after marking the benchmark skipped.
+std::vector<std::string> photosOrSkip(benchmark::State& state) {
+    RegisterPictureFormats();
+    auto files = photos();
+    if (files.empty()) {
+        state.SkipWithError("shared/testdata is not present");
+    }
+    return files;
+}
+
 ImportSettings settingsFor(const fs::path& project) {
     ImportSettings settings;
     settings.projectFolder = project.string();
@@ -45,10 +55,8 @@ std::vector<std::uint8_t> indicesOf(const Bitmap& bitmap) {
 }
 
 void BM_DecodeAndDeflateIndices(benchmark::State& state) {
-    RegisterPictureFormats();
-    const auto files = photos();
+    const auto files = photosOrSkip(state);
     if (files.empty()) {
-        state.SkipWithError("shared/testdata is not present");
         return;
     }
     std::vector<std::vector<std::uint8_t>> indices;
@@ -68,10 +76,8 @@ void BM_DecodeAndDeflateIndices(benchmark::State& state) {
 }
 
 void BM_ImportPhoto(benchmark::State& state) {
-    RegisterPictureFormats();
-    const auto files = photos();
+    const auto files = photosOrSkip(state);
     if (files.empty()) {
-        state.SkipWithError("shared/testdata is not present");
         return;
     }
     const fs::path project = fs::temp_directory_path() / "pelmora-bench-project";
@@ -89,10 +95,8 @@ void BM_ImportPhoto(benchmark::State& state) {
 
 // The import's stages one by one, to see where a photograph's time goes.
 void BM_ImportStage(benchmark::State& state) {
-    RegisterPictureFormats();
-    const auto files = photos();
+    const auto files = photosOrSkip(state);
     if (files.empty()) {
-        state.SkipWithError("shared/testdata is not present");
         return;
     }
     const fs::path project = fs::temp_directory_path() / "pelmora-bench-stages";
