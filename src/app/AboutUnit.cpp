@@ -53,8 +53,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     NameLbl->setFont(arial(40));
     Logo = addLabel(this, "Logo", QString(), {8, 48, 129, 129});
     Logo->setPixmap(programLogo());
-    CopyLbl = addLabel(this, "CopyLbl", QStringLiteral("© 2026 the Pelmora developers"),
-                       {147, 41, 158, 16});
+    CopyLbl =
+        addLabel(this, "CopyLbl", QStringLiteral("© 2026 the Pelmora team"), {147, 41, 158, 16});
     CopyLbl->setFont(arial(11));
 
     // More libraries than lines fit, so the list scrolls inside its place.

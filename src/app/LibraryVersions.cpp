@@ -13,14 +13,25 @@ namespace pelmora {
 
 namespace {
 
-// libjpeg has no version call; its message table carries the library's own version text.
+// libjpeg has no version call; its message table carries the version of the interface the
+// running library offers, and libjpeg-turbo's header names the release built against.
 QString jpegVersion() {
     jpeg_error_mgr errors{};
     jpeg_std_error(&errors);
+    QString api = QString::number(JPEG_LIB_VERSION);
     if (errors.jpeg_message_table != nullptr && JMSG_VERSION <= errors.last_jpeg_message) {
-        return QString::fromLatin1(errors.jpeg_message_table[JMSG_VERSION]).simplified();
+        api = QString::fromLatin1(errors.jpeg_message_table[JMSG_VERSION]).section(' ', 0, 0);
     }
-    return QString::number(JPEG_LIB_VERSION);
+#ifdef LIBJPEG_TURBO_VERSION_NUMBER
+    const int turbo = LIBJPEG_TURBO_VERSION_NUMBER; // e.g. 2001005
+    return QStringLiteral("libjpeg-turbo %1.%2.%3 (libjpeg %4)")
+        .arg(turbo / 1000000)
+        .arg(turbo / 1000 % 1000)
+        .arg(turbo % 1000)
+        .arg(api);
+#else
+    return QStringLiteral("libjpeg %1").arg(api);
+#endif
 }
 
 QString pngVersion() {
@@ -36,8 +47,7 @@ QList<LibraryCredit> linkedLibraries() {
          QStringLiteral("The Qt Company and contributors")},
         {QStringLiteral("libpng %1").arg(pngVersion()),
          QStringLiteral("G. Randers-Pehrson, C. Reese et al.")},
-        {QStringLiteral("libjpeg %1").arg(jpegVersion()),
-         QStringLiteral("Independent JPEG Group, libjpeg-turbo")},
+        {jpegVersion(), QStringLiteral("Independent JPEG Group, libjpeg-turbo")},
         // giflib offers no run-time version query; its header describes the linked library.
         {QStringLiteral("giflib %1.%2.%3").arg(GIFLIB_MAJOR).arg(GIFLIB_MINOR).arg(GIFLIB_RELEASE),
          QStringLiteral("G. Vanem, E. S. Raymond et al.")},
