@@ -76,6 +76,71 @@ std::optional<TImgType> categoryFromFolderName(const std::string& name) {
     return std::nullopt;
 }
 
+namespace {
+
+// Options without a value; false when `arg` is none of them.
+bool applyFlag(CliOptions& options, const std::string& arg) {
+    if (arg == "-h" || arg == "--help") {
+        options.help = true;
+    } else if (arg == "--rm2003") {
+        options.maker2003 = true;
+    } else if (arg == "--recursive" || arg == "-r") {
+        options.recursive = true;
+    } else if (arg == "--dry-run" || arg == "-n") {
+        options.dryRun = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+template <class T> T required(std::optional<T> value, const std::string& complaint) {
+    if (!value) {
+        throw UsageError(complaint);
+    }
+    return *value;
+}
+
+// Options with a value; false when `arg` is none of them.
+bool takesValue(const std::string& arg) {
+    for (const char* name :
+         {"--project", "--format", "--level", "--dither", "--category", "--jobs", "-j"}) {
+        if (arg == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void applyValue(CliOptions& options, std::optional<int>& level, const std::string& arg,
+                const std::string& value) {
+    if (arg == "--project") {
+        options.projectDir = value;
+    } else if (arg == "--format") {
+        const std::string format = asciiLower(value);
+        if (format != "png" && format != "xyz") {
+            throw UsageError("--format must be png or xyz");
+        }
+        options.fileType = format == "png" ? OutputFileType::png : OutputFileType::xyz;
+    } else if (arg == "--level") {
+        level = required(parseInt(value), "--level needs a whole number");
+    } else if (arg == "--dither") {
+        options.ditherKind =
+            required(ditherKindFromName(value), "unknown --dither kind (see --help)");
+    } else if (arg == "--category") {
+        options.category = required(categoryFromFolderName(value),
+                                    "unknown --category " + value + " (see --help)");
+    } else {
+        const int jobs = required(parseInt(value), "--jobs needs a whole number");
+        if (jobs < 1 || jobs > 256) {
+            throw UsageError("--jobs must be a number from 1 to 256");
+        }
+        options.jobs = jobs;
+    }
+}
+
+} // namespace
+
 CliOptions parseCommandLine(const std::vector<std::string>& args) {
     CliOptions options;
     std::optional<int> level;
@@ -94,46 +159,9 @@ CliOptions parseCommandLine(const std::vector<std::string>& args) {
         }
         if (arg == "--") {
             onlyPaths = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.help = true;
-        } else if (arg == "--project") {
-            options.projectDir = cursor.valueFor(arg, inlineValue);
-        } else if (arg == "--format") {
-            const std::string format = asciiLower(cursor.valueFor(arg, inlineValue));
-            if (format != "png" && format != "xyz") {
-                throw UsageError("--format must be png or xyz");
-            }
-            options.fileType = format == "png" ? OutputFileType::png : OutputFileType::xyz;
-        } else if (arg == "--level") {
-            level = parseInt(cursor.valueFor(arg, inlineValue));
-            if (!level) {
-                throw UsageError("--level needs a whole number");
-            }
-        } else if (arg == "--dither") {
-            const auto kind = ditherKindFromName(cursor.valueFor(arg, inlineValue));
-            if (!kind) {
-                throw UsageError("unknown --dither kind (see --help)");
-            }
-            options.ditherKind = *kind;
-        } else if (arg == "--category") {
-            const std::string name = cursor.valueFor(arg, inlineValue);
-            options.category = categoryFromFolderName(name);
-            if (!options.category) {
-                throw UsageError("unknown --category " + name + " (see --help)");
-            }
-        } else if (arg == "--jobs" || arg == "-j") {
-            const auto jobs = parseInt(cursor.valueFor(arg, inlineValue));
-            if (!jobs || *jobs < 1 || *jobs > 256) {
-                throw UsageError("--jobs must be a number from 1 to 256");
-            }
-            options.jobs = *jobs;
-        } else if (arg == "--rm2003") {
-            options.maker2003 = true;
-        } else if (arg == "--recursive" || arg == "-r") {
-            options.recursive = true;
-        } else if (arg == "--dry-run" || arg == "-n") {
-            options.dryRun = true;
-        } else {
+        } else if (takesValue(arg)) {
+            applyValue(options, level, arg, cursor.valueFor(arg, inlineValue));
+        } else if (!applyFlag(options, arg)) {
             throw UsageError("unknown option " + arg);
         }
         if (inlineValue) {
