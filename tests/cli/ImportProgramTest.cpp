@@ -224,6 +224,17 @@ TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
     EXPECT_TRUE(fs::exists(project / "System/System.png"));
 }
 
+TEST_F(ImportProgram, AFileThatCannotBeWrittenFailsAndTheOthersGoOn) {
+    std::ofstream(project / "FaceSet") << "a file where the folder should be";
+    const RunResult r = run(withProject({sample(kFaceSet), sample(kSystem)}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("failed: " + sample(kFaceSet).string() + ": "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("imported 1, uncategorised 0, rejected 0, failed 1"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(fs::exists(project / "System/System.png"));
+}
+
 TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
     const RunResult r = run(
         withProject({"--category", "picture", "--format", "xyz", sample(kPhoto), sample(kCharSet),
