@@ -124,10 +124,17 @@ void Bitmap::setPixel(int x, int y, Color color) {
 }
 
 void Bitmap::fill(Color color) {
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            setPixel(x, y, color);
-        }
+    if (empty()) {
+        return;
+    }
+    // Every new source bitmap is filled, so only the top row is drawn pixel by pixel and
+    // the others copy it.
+    std::uint8_t* top = scanLine(0);
+    for (int x = 0; x < width_; ++x) {
+        setPixel(x, 0, color);
+    }
+    for (int y = 1; y < height_; ++y) {
+        std::copy(top, top + stride_, scanLine(y));
     }
 }
 
@@ -158,21 +165,16 @@ void Bitmap::setPixelFormat(PixelFormat format) {
         expandTo24Bit();
         return;
     }
-    const std::size_t maxEntries = std::size_t(1) << std::min(bitsPerPixel(format), 8);
-    Palette target;
-    if (format != PixelFormat::pf24bit) {
-        target = (!palette_.empty() && palette_.size() <= maxEntries) ? palette_
-                                                                      : defaultPaletteFor(format);
-    }
+    const std::size_t maxEntries = std::size_t(1) << bitsPerPixel(format);
     Bitmap converted;
     converted.reallocate(width_, height_, format);
-    converted.palette_ = target;
+    converted.palette_ =
+        (!palette_.empty() && palette_.size() <= maxEntries) ? palette_ : defaultPaletteFor(format);
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             converted.setPixel(x, y, pixel(x, y));
         }
     }
-    width_ = converted.width_;
     format_ = converted.format_;
     stride_ = converted.stride_;
     pixels_ = std::move(converted.pixels_);

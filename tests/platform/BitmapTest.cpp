@@ -51,6 +51,12 @@ TEST(Bitmap, NewBitmapIsWhiteWithPaddedRows) {
     Bitmap b(3, 2);
     EXPECT_EQ(b.rowBytes(), 12u);
     EXPECT_EQ(b.pixel(2, 1), kWhite);
+    Bitmap indexed(5, 3, PixelFormat::pf4bit);
+    indexed.setPalette(grey4());
+    indexed.fill(makeColor(250, 5, 250)); // nearest entry: magenta, index 1
+    for (int y = 0; y < 3; ++y) {
+        EXPECT_EQ(indexed.pixel(4, y), makeColor(255, 0, 255)) << y;
+    }
     EXPECT_EQ(AlignedRowBytes(1, 8, 32), 4u);
     EXPECT_EQ(AlignedRowBytes(3, 24, 32), 12u);
     EXPECT_EQ(AlignedRowBytes(9, 1, 32), 4u);
