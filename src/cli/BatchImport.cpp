@@ -3,6 +3,7 @@
 #include "catalogue/CategoryChoice.h"
 #include "cli/OutputOrder.h"
 #include "cli/ProgressBar.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -14,11 +15,6 @@
 namespace pelmora {
 
 namespace {
-
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string categoryName(TImgType t) {
     return t == itUncategorized ? "Uncategorized" : std::string(ImgTypeFolder(t));
@@ -44,9 +40,9 @@ BatchImport::BatchImport(const CliOptions& options, std::vector<std::string> fil
     : options_(options), files_(std::move(files)), results_(files_.size()), out_(out), err_(err) {
     settings_.ditherKind = options.ditherKind;
     settings_.transparencyMode = 1;
-    settings_.fileType = TImportFileType(options.fileType);
-    settings_.pngLevel = options.fileType == OutputFileType::png ? options.level : 9;
-    settings_.xyzLevel = options.fileType == OutputFileType::xyz ? options.level : 3;
+    settings_.fileType = options.fileType;
+    settings_.pngLevel = options.fileType == TImportFileType::png ? options.level : 9;
+    settings_.xyzLevel = options.fileType == TImportFileType::xyz ? options.level : 3;
     settings_.projectFolder = options.projectDir;
 }
 
@@ -59,7 +55,8 @@ void BatchImport::convert(std::size_t i, OutputOrder& order) {
         source = LoadSourceImage(path);
     } catch (const std::exception& e) {
         result.kind = BatchResult::Rejected;
-        result.message = formatText(kNotSupportedMessage, {fileNameOf(path)}) + " " + e.what();
+        result.message =
+            formatText(kNotSupportedMessage, {lastPathComponent(path)}) + " " + e.what();
         return;
     }
     result.width = source.bitmap->width();
@@ -71,7 +68,7 @@ void BatchImport::convert(std::size_t i, OutputOrder& order) {
         result.kind = BatchResult::Rejected;
         result.message = formatText(
             choice.outcome == CategoryChoice::TooLarge ? kTooLargeMessage : kInvalidSizeMessage,
-            {fileNameOf(path)});
+            {lastPathComponent(path)});
         return;
     }
     result.category = choice.type;

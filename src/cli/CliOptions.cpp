@@ -46,10 +46,10 @@ private:
 };
 
 void checkLevel(const CliOptions& options, bool levelGiven) {
-    const int maxLevel = options.fileType == OutputFileType::png ? 9 : 3;
+    const int maxLevel = options.fileType == TImportFileType::png ? 9 : 3;
     if (levelGiven && (options.level < 0 || options.level > maxLevel)) {
         throw UsageError("--level must be 0 to " + std::to_string(maxLevel) + " for " +
-                         (options.fileType == OutputFileType::png ? "png" : "xyz"));
+                         (options.fileType == TImportFileType::png ? "png" : "xyz"));
     }
 }
 
@@ -121,7 +121,7 @@ void applyValue(CliOptions& options, std::optional<int>& level, const std::strin
         if (format != "png" && format != "xyz") {
             throw UsageError("--format must be png or xyz");
         }
-        options.fileType = format == "png" ? OutputFileType::png : OutputFileType::xyz;
+        options.fileType = format == "png" ? TImportFileType::png : TImportFileType::xyz;
     } else if (arg == "--level") {
         level = required(parseInt(value), "--level needs a whole number");
     } else if (arg == "--dither") {
@@ -171,7 +171,7 @@ CliOptions parseCommandLine(const std::vector<std::string>& args) {
     if (options.help) {
         return options;
     }
-    options.level = level.value_or(options.fileType == OutputFileType::png ? 9 : 3);
+    options.level = level.value_or(options.fileType == TImportFileType::png ? 9 : 3);
     checkLevel(options, level.has_value());
     if (options.projectDir.empty()) {
         throw UsageError("--project DIR is required");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ImgTypes.h"
+#include "import/ImportFile.h"
 
 #include <optional>
 #include <stdexcept>
@@ -9,12 +10,10 @@
 
 namespace pelmora {
 
-enum class OutputFileType { png = 0, xyz = 1 };
-
 // What the command line asks for.
 struct CliOptions {
     std::string projectDir;
-    OutputFileType fileType = OutputFileType::png;
+    TImportFileType fileType = TImportFileType::png;
     int level = 9;      // 0..9 for PNG, 0..3 for XYZ
     int ditherKind = 1; // Floyd-Steinberg
     std::optional<TImgType> category;

@@ -15,7 +15,7 @@ CliOptions parse(std::vector<std::string> args) {
 TEST(CliOptions, DefaultsAreThoseOfTheImportDialog) {
     const CliOptions o = parse({"--project", "/p", "a.png"});
     EXPECT_EQ(o.projectDir, "/p");
-    EXPECT_EQ(o.fileType, OutputFileType::png);
+    EXPECT_EQ(o.fileType, TImportFileType::png);
     EXPECT_EQ(o.level, 9);
     EXPECT_EQ(o.ditherKind, 1);
     EXPECT_FALSE(o.category.has_value());
@@ -29,7 +29,7 @@ TEST(CliOptions, EveryOptionInBothSpellings) {
     const CliOptions o =
         parse({"--project", "/p", "--format=xyz", "--level", "0", "--dither", "Stucki",
                "--category", "charset", "--rm2003", "-j", "4", "-n", "-r", "a", "--", "--b"});
-    EXPECT_EQ(o.fileType, OutputFileType::xyz);
+    EXPECT_EQ(o.fileType, TImportFileType::xyz);
     EXPECT_EQ(o.level, 0);
     EXPECT_EQ(o.ditherKind, 2);
     EXPECT_EQ(o.category, itCharSet);
