@@ -3,6 +3,7 @@
 #include "imagefile/Decoders.h"
 #include "imagefile/XYZ.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -55,11 +56,9 @@ void RegisterPictureFormats() {
 }
 
 std::string fileExtension(std::string_view fileName) {
-    const auto slash = fileName.find_last_of('/');
-    const std::string_view name =
-        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::string name = lastPathComponent(fileName);
     const auto dot = name.find_last_of('.');
-    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::string& fileName, std::size_t maxBytes) {

@@ -10,7 +10,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 

@@ -1,24 +1,15 @@
 #include "import/OutputPath.h"
 
+#include "platform/Paths.h"
+
 namespace pelmora {
 
 std::string ExtractNameStem(std::string_view path) {
-    const auto slash = path.find_last_of('/');
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const auto dot = name.find_last_of('.');
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
-std::string outputBase(std::string_view projectFolder, TImgType category,
-                       std::string_view sourcePath) {
-    std::string base(projectFolder);
-    if (base.empty() || base.back() != '/') {
-        base += '/';
+    std::string name = lastPathComponent(path);
+    if (const auto dot = name.find_last_of('.'); dot != std::string::npos) {
+        name.resize(dot);
     }
-    base += ImgTypeFolder(category);
-    base += '/';
-    base += ExtractNameStem(sourcePath);
-    return base;
+    return name;
 }
 
 } // namespace pelmora

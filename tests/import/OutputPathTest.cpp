@@ -1,4 +1,5 @@
 #include "import/OutputPath.h"
+#include "import/ImportFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,12 @@ TEST(OutputPath, NameStemCutsAtTheLastDotOfTheFileName) {
     }
 }
 
-TEST(OutputPath, JoinsProjectCategoryAndStem) {
-    EXPECT_EQ(outputBase("/games/Quest", itCharSet, "/art/hero.walk.bmp"),
-              "/games/Quest/CharSet/hero.walk");
-    EXPECT_EQ(outputBase("/games/Quest/", itBackdrop, "sky.png"), "/games/Quest/BackDrop/sky");
+TEST(OutputPath, JoinsProjectCategoryStemAndExtension) {
+    ImportSettings settings;
+    settings.projectFolder = "/games/Quest";
+    EXPECT_EQ(OutputFileFor("/art/hero.walk.bmp", itCharSet, settings),
+              "/games/Quest/CharSet/hero.walk.png");
+    settings.projectFolder = "/games/Quest/";
+    settings.fileType = TImportFileType::xyz;
+    EXPECT_EQ(OutputFileFor("sky.png", itBackdrop, settings), "/games/Quest/BackDrop/sky.xyz");
 }
