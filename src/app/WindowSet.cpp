@@ -25,20 +25,15 @@ WindowSet::WindowSet()
       transChoose_(create(TransChooseForm)), addMode_(create(AddModeForm)),
       about_(create(AboutForm)) {}
 
+// The members go in reverse order of creation, dialogs before the main window; the
+// globals must not outlive them.
 WindowSet::~WindowSet() {
-    // Dialogs go first, so nothing points at a destroyed main window.
     AboutForm = nullptr;
     AddModeForm = nullptr;
     TransChooseForm = nullptr;
     ProgressForm = nullptr;
     ImportForm = nullptr;
-    about_.reset();
-    addMode_.reset();
-    transChoose_.reset();
-    progress_.reset();
-    import_.reset();
     PelmoraForm = nullptr;
-    main_.reset();
 }
 
 QList<QWidget*> WindowSet::windows() const {

@@ -29,8 +29,8 @@ struct RunResult {
 };
 
 std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = pelmora::test::readFileBytes(file);
+    return {bytes.begin(), bytes.end()};
 }
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -88,9 +88,7 @@ void expectGameReady(const fs::path& path, int width, int height) {
 class ImportProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (testdataDir().empty()) {
-            GTEST_SKIP() << "shared/testdata is not present beside the checkout";
-        }
+        PELMORA_REQUIRE_TESTDATA();
         fs::create_directory(project);
         std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
         fs::create_directory(scratch);
