@@ -9,23 +9,12 @@
 
 namespace pelmora {
 
-std::unique_ptr<TGraphic> newMetafileImage() {
-    return std::make_unique<TMetafile>();
-}
-std::unique_ptr<TGraphic> newIconImage() {
-    return std::make_unique<TIconImage>();
-}
-std::unique_ptr<TGraphic> newBitmapImage() {
-    return std::make_unique<TBitmapImage>();
-}
-std::unique_ptr<TGraphic> newJpegImage() {
-    return std::make_unique<TJPEGImage>();
-}
-std::unique_ptr<TGraphic> newPngImage() {
-    return std::make_unique<TPNGObject>();
-}
-std::unique_ptr<TGraphic> newGifImage() {
-    return std::make_unique<TGIFImage>();
-}
+// Constant-initialised: usable from any static initialiser.
+constinit const GraphicFactory newMetafileImage = newGraphic<TMetafile>;
+constinit const GraphicFactory newIconImage = newGraphic<TIconImage>;
+constinit const GraphicFactory newBitmapImage = newGraphic<TBitmapImage>;
+constinit const GraphicFactory newJpegImage = newGraphic<TJPEGImage>;
+constinit const GraphicFactory newPngImage = newGraphic<TPNGObject>;
+constinit const GraphicFactory newGifImage = newGraphic<TGIFImage>;
 
 } // namespace pelmora

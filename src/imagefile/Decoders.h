@@ -6,12 +6,17 @@
 
 namespace pelmora {
 
+// A new, empty image of kind T: the factory a registry entry holds.
+template <typename T> std::unique_ptr<TGraphic> newGraphic() {
+    return std::make_unique<T>();
+}
+
 // Factories of the picture kinds the registry creates.
-std::unique_ptr<TGraphic> newMetafileImage();
-std::unique_ptr<TGraphic> newIconImage();
-std::unique_ptr<TGraphic> newBitmapImage();
-std::unique_ptr<TGraphic> newJpegImage();
-std::unique_ptr<TGraphic> newPngImage();
-std::unique_ptr<TGraphic> newGifImage();
+extern const GraphicFactory newMetafileImage;
+extern const GraphicFactory newIconImage;
+extern const GraphicFactory newBitmapImage;
+extern const GraphicFactory newJpegImage;
+extern const GraphicFactory newPngImage;
+extern const GraphicFactory newGifImage;
 
 } // namespace pelmora

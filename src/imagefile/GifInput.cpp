@@ -86,18 +86,17 @@ void checkSize(int width, int height, std::size_t bytes, const char* what) {
     }
 }
 
-// The frame's colour indices, row by row from the top, de-interlaced.
-std::vector<std::uint8_t> readFrameIndices(GifFileType* gif) {
+// The frame's colour indices, row by row from the top `stride` bytes apart, de-interlaced.
+std::vector<std::uint8_t> readFrameIndices(GifFileType* gif, std::size_t stride) {
     const GifImageDesc& frame = gif->Image;
-    const std::size_t width = std::size_t(frame.Width);
-    std::vector<std::uint8_t> indices(width * std::size_t(frame.Height));
+    std::vector<std::uint8_t> indices(stride * std::size_t(frame.Height));
     static constexpr int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     const int passes = frame.Interlace ? 4 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const int first = frame.Interlace ? start[pass] : 0;
         const int advance = frame.Interlace ? step[pass] : 1;
         for (int y = first; y < frame.Height; y += advance) {
-            if (DGifGetLine(gif, indices.data() + std::size_t(y) * width, frame.Width) ==
+            if (DGifGetLine(gif, indices.data() + std::size_t(y) * stride, frame.Width) ==
                 GIF_ERROR) {
                 failCode(gif->Error);
             }
@@ -114,23 +113,20 @@ Palette paletteOf(const ColorMapObject* map) {
     return Palette(std::move(entries));
 }
 
-Bitmap fullScreenFrame(const GifImageDesc& frame, const std::vector<std::uint8_t>& indices,
-                       Palette palette) {
-    const std::size_t stride = AlignedRowBytes(std::size_t(frame.Width), 8, 32);
-    std::vector<std::uint8_t> pixels(stride * std::size_t(frame.Height));
-    for (int y = 0; y < frame.Height; ++y) {
-        std::memcpy(pixels.data() + stride * std::size_t(y),
-                    indices.data() + std::size_t(y) * std::size_t(frame.Width),
-                    std::size_t(frame.Width));
-    }
+// The frame's rows are read straight into the bitmap's padded rows.
+Bitmap fullScreenFrame(GifFileType* gif, Palette palette) {
+    const GifImageDesc& frame = gif->Image;
+    std::vector<std::uint8_t> pixels =
+        readFrameIndices(gif, AlignedRowBytes(std::size_t(frame.Width), 8, 32));
     Bitmap bitmap;
     bitmap.assign(frame.Width, frame.Height, PixelFormat::pf8bit, std::move(palette),
                   std::move(pixels));
     return bitmap;
 }
 
-Bitmap frameOverWhite(int screenWidth, int screenHeight, const GifImageDesc& frame,
-                      const std::vector<std::uint8_t>& indices, const Palette& palette) {
+Bitmap frameOverWhite(int screenWidth, int screenHeight, GifFileType* gif, const Palette& palette) {
+    const GifImageDesc frame = gif->Image;
+    const std::vector<std::uint8_t> indices = readFrameIndices(gif, std::size_t(frame.Width));
     const std::size_t stride = AlignedRowBytes(std::size_t(screenWidth), 24, 32);
     std::vector<std::uint8_t> pixels(stride * std::size_t(screenHeight), 255);
     const int right = std::min(screenWidth, frame.Left + frame.Width);
@@ -170,11 +166,10 @@ void TGIFImage::loadFromData(std::span<const std::uint8_t> data) {
         fail("the file has no colour table");
     }
     checkSize(frame.Width, frame.Height, data.size() - source.position, "frame");
-    const std::vector<std::uint8_t> indices = readFrameIndices(gif.get());
     Palette palette = paletteOf(map);
     setImage(frame.Width == screenWidth && frame.Height == screenHeight
-                 ? fullScreenFrame(frame, indices, std::move(palette))
-                 : frameOverWhite(screenWidth, screenHeight, frame, indices, palette));
+                 ? fullScreenFrame(gif.get(), std::move(palette))
+                 : frameOverWhite(screenWidth, screenHeight, gif.get(), palette));
 }
 
 } // namespace pelmora

@@ -1,19 +1,17 @@
 #include "imagefile/IcoInput.h"
 
 #include "imagefile/BlendOverWhite.h"
+#include "imagefile/PngChunks.h"
 #include "imagefile/PngInput.h"
 #include "platform/BmpReader.h"
 #include "platform/ByteReader.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace pelmora {
 
 namespace {
-
-constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 
 std::vector<IconEntry> readDirectory(const ByteReader& in) {
     if (in.size() < 6 || in.u16(0) != 0 || (in.u16(2) != 1 && in.u16(2) != 2)) {
@@ -49,19 +47,12 @@ const IconEntry& nearestEntry(const std::vector<IconEntry>& entries) {
 // Samples an entry of any size at the icon size, nearest neighbour.
 template <typename ColorAt> Bitmap atIconSize(int width, int height, ColorAt colorAt) {
     constexpr int size = TIconImage::kIconSize;
-    const std::size_t stride = AlignedRowBytes(size, 24, 32);
-    std::vector<std::uint8_t> pixels(stride * size);
+    Bitmap bitmap(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const Color c = colorAt(x * width / size, y * height / size);
-            std::uint8_t* p = pixels.data() + stride * std::size_t(y) + 3 * std::size_t(x);
-            p[0] = blueOf(c);
-            p[1] = greenOf(c);
-            p[2] = redOf(c);
+            bitmap.setPixel(x, y, colorAt(x * width / size, y * height / size));
         }
     }
-    Bitmap bitmap;
-    bitmap.assign(size, size, PixelFormat::pf24bit, Palette(), std::move(pixels));
     return bitmap;
 }
 
@@ -105,8 +96,7 @@ void TIconImage::loadFromData(std::span<const std::uint8_t> data) {
     in.need(entry.offset, 1);
     const auto bytes =
         in.bytes(entry.offset, std::min<std::size_t>(entry.bytes, in.size() - entry.offset));
-    const bool isPng = bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
-    Bitmap image = isPng ? drawPngEntry(bytes) : drawDibEntry(bytes);
+    Bitmap image = hasPngSignature(bytes) ? drawPngEntry(bytes) : drawDibEntry(bytes);
     entries_ = std::move(entries);
     setImage(std::move(image));
 }

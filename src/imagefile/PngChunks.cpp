@@ -30,9 +30,13 @@ bool isType(const std::uint8_t* p, const char* type) {
 
 } // namespace
 
+bool hasPngSignature(std::span<const std::uint8_t> data) {
+    return data.size() >= 8 && std::memcmp(data.data(), kSignature, 8) == 0;
+}
+
 PngChunkInfo readPngChunks(std::span<const std::uint8_t> data) {
     PngChunkInfo info;
-    if (data.size() < 8 || std::memcmp(data.data(), kSignature, 8) != 0) {
+    if (!hasPngSignature(data)) {
         return info; // libpng reports the bad signature
     }
     bool gammaSeen = false;

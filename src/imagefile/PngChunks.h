@@ -17,6 +17,9 @@ struct PngChunkInfo {
     std::uint64_t imageDataBytes = 0;              // sum of the IDAT lengths
 };
 
+// Whether `data` starts with the eight bytes every PNG file starts with.
+bool hasPngSignature(std::span<const std::uint8_t> data);
+
 // Walks the chunk list; chunks with a wrong CRC are skipped, as libpng skips ancillary
 // ones. Throws EInvalidGraphic for a tRNS chunk of more than 256 bytes.
 PngChunkInfo readPngChunks(std::span<const std::uint8_t> data);

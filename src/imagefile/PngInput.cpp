@@ -38,14 +38,26 @@ std::vector<PaletteEntry> throughGamma(std::vector<PaletteEntry> entries, const 
     return entries;
 }
 
+// Entries beyond the tRNS chunk are opaque.
 std::vector<PaletteEntry> blendedOverWhite(std::vector<PaletteEntry> entries,
-                                           const std::array<std::uint8_t, 256>& alpha) {
+                                           const std::vector<std::uint8_t>& trns) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::uint8_t a = alpha[i];
+        const std::uint8_t a = i < trns.size() ? trns[i] : 255;
         entries[i] = {blendOverWhite(entries[i].peRed, a), blendOverWhite(entries[i].peGreen, a),
                       blendOverWhite(entries[i].peBlue, a), 0};
     }
     return entries;
+}
+
+// Grey and RGB chunks of the wrong length are malformed; like libpng we ignore them rather
+// than invent a key colour from missing bytes.
+std::optional<std::vector<std::uint8_t>> soundTrns(int colorType,
+                                                   std::optional<std::vector<std::uint8_t>> trns) {
+    if (trns &&
+        ((colorType == kGrey && trns->size() != 2) || (colorType == kRgb && trns->size() != 6))) {
+        trns.reset();
+    }
+    return trns;
 }
 
 } // namespace
@@ -61,35 +73,17 @@ void TPNGObject::loadFromData(std::span<const std::uint8_t> data) {
     next.bitDepth_ = h.bitDepth;
     next.gamma_ = pngGammaTable(chunks.gamma);
     next.palette_ = throughGamma(decoder.palette(), next.gamma_);
-    next.keepTransparency(std::move(chunks.trns));
+    next.trns_ = soundTrns(h.colorType, std::move(chunks.trns));
     Palette shown;
     if (h.colorType == kGrey) {
         shown = greyPalette(next.gamma_);
     } else if (h.colorType == kPalette) {
         shown = Palette(next.TransparencyKind() == trAlpha
-                            ? blendedOverWhite(next.palette_, next.alpha_)
+                            ? blendedOverWhite(next.palette_, *next.trns_)
                             : next.palette_);
     }
     next.setImage(decodePngPixels(decoder, next.gamma_, std::move(shown)));
     *this = std::move(next);
-}
-
-// Grey and RGB chunks of the wrong length are malformed; like libpng we ignore them rather
-// than invent a key colour from missing bytes.
-void TPNGObject::keepTransparency(std::optional<std::vector<std::uint8_t>> trns) {
-    if (trns &&
-        ((colorType_ == kGrey && trns->size() != 2) || (colorType_ == kRgb && trns->size() != 6))) {
-        trns.reset();
-    }
-    alpha_.fill(255);
-    if (trns) {
-        std::copy(trns->begin(), trns->end(), alpha_.begin());
-        const auto translucent =
-            std::count_if(trns->begin(), trns->end(), [](std::uint8_t a) { return a != 255; });
-        colorKey_ = colorType_ == kGrey || colorType_ == kRgb ||
-                    (colorType_ == kPalette && translucent == 1);
-    }
-    trns_ = std::move(trns);
 }
 
 TPngTransparency TPNGObject::TransparencyKind() const {
@@ -97,8 +91,15 @@ TPngTransparency TPNGObject::TransparencyKind() const {
     case kGrey:
     case kRgb:
         return trns_ ? trColorKey : trNone;
-    case kPalette:
-        return !trns_ ? trNone : (colorKey_ ? trColorKey : trAlpha);
+    case kPalette: {
+        if (!trns_) {
+            return trNone;
+        }
+        // Exactly one entry marked as not fully opaque is a colour key, whatever its alpha.
+        const auto marked =
+            std::count_if(trns_->begin(), trns_->end(), [](std::uint8_t a) { return a != 255; });
+        return marked == 1 ? trColorKey : trAlpha;
+    }
     case kGreyAlpha:
     case kRgba:
         return trAlpha;

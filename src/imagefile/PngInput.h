@@ -28,20 +28,15 @@ public:
 
     int colorType() const { return colorType_; }
     int bitDepth() const { return bitDepth_; }
-    const std::array<std::uint8_t, 256>& gammaTable() const { return gamma_; }
-    const std::array<std::uint8_t, 256>& alphaTable() const { return alpha_; }
 
 private:
-    void keepTransparency(std::optional<std::vector<std::uint8_t>> trns);
     Color keyColorFromSamples() const;
 
     int colorType_ = 0;
     int bitDepth_ = 0;
     std::vector<PaletteEntry> palette_; // as decoded, through the gamma table
     std::optional<std::vector<std::uint8_t>> trns_;
-    std::array<std::uint8_t, 256> alpha_{};
     std::array<std::uint8_t, 256> gamma_{};
-    bool colorKey_ = false;
 };
 
 // The PNG image a picture holds, or nullptr when it holds something else.

@@ -64,13 +64,17 @@ bool nearlyEqual(Color a, Color b) {
     return true;
 }
 
-bool loadsOrFailsCleanly(const std::filesystem::path& path) {
+enum class Outcome { loaded, failedCleanly, wrongSize };
+
+Outcome loadOutcome(const std::filesystem::path& path) {
     try {
         const TPicture picture = loadPicture(path);
         const auto source = ConvertToSourceBitmap(picture);
-        return source->width() == picture.Width() && source->height() == picture.Height();
+        const bool sized =
+            source->width() == picture.Width() && source->height() == picture.Height();
+        return sized ? Outcome::loaded : Outcome::wrongSize;
     } catch (const EInvalidGraphic&) {
-        return true;
+        return Outcome::failedCleanly;
     }
 }
 
@@ -129,11 +133,9 @@ TEST(BmpSuite, QuestionableFilesLoadOrFailCleanlyAndBadOnesNeverCrash) {
     for (const char* folder : {"q", "b"}) {
         for (const auto& file :
              std::filesystem::directory_iterator(testdataDir() / "bmpsuite" / folder)) {
-            EXPECT_TRUE(loadsOrFailsCleanly(file.path())) << file.path();
-            try {
-                loaded += loadPicture(file.path()).Width() > 0;
-            } catch (const EInvalidGraphic&) {
-            }
+            const Outcome outcome = loadOutcome(file.path());
+            EXPECT_NE(outcome, Outcome::wrongSize) << file.path();
+            loaded += outcome == Outcome::loaded;
         }
     }
     EXPECT_GT(loaded, 20); // most questionable files are readable

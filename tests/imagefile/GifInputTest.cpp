@@ -67,3 +67,25 @@ TEST(GifInput, AnimationContributesItsFirstFrameOnly) {
     const auto source = ConvertToSourceBitmap(loadBytes(dir, "two.gif", gif));
     EXPECT_EQ(colorsOf(*source), (std::vector<Color>{kBlack, kBlack}));
 }
+
+TEST(GifInput, FilesWithoutAnImageOrAColourTableFailWithTheirReason) {
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        const char* reason;
+    } cases[] = {
+        {"terminator before any image",
+         {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B},
+         "holds no image"},
+        {"neither a global nor a local table",
+         {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0,    0,    0, 0x2C, 0,
+          0,   0,   0,   1,   0,   1,   0, 0, 2, 2, 0x44, 0x01, 0, 0x3B},
+         "no colour table"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        writeFileBytes(dir / "image.gif", c.file);
+        const std::string message = loadError<EInvalidGraphic>(dir / "image.gif");
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+    }
+}

@@ -114,3 +114,20 @@ TEST(IcoInput, OpaqueEntryWithoutItsMaskFails) {
     TempDir dir;
     EXPECT_THROW(loadBytes(dir, "cut.ico", cut), EInvalidGraphic);
 }
+
+TEST(IcoInput, BadDirectoryFailsWithItsReason) {
+    const struct {
+        Bytes file;
+        const char* reason;
+    } cases[] = {
+        {{0, 0, 3, 0, 1, 0}, "not an icon file"}, // neither icon (1) nor cursor (2)
+        {{1, 0, 1, 0, 1, 0}, "not an icon file"}, // reserved word set
+        {{0, 0, 1, 0, 0, 0}, "holds no image"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        writeFileBytes(dir / "icon.ico", c.file);
+        const std::string message = loadError<EInvalidGraphic>(dir / "icon.ico");
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}

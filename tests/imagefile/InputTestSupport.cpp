@@ -102,14 +102,15 @@ const std::map<std::string, ManifestEntry>& manifest() {
     return entries;
 }
 
-void expectManifestSize(const std::string& path) {
+std::unique_ptr<Bitmap> expectManifestSize(const std::string& path) {
     const ManifestEntry& entry = manifest().at(path);
     const TPicture picture = loadPicture(testdataDir() / path);
     EXPECT_EQ(picture.Width(), entry.width) << path;
     EXPECT_EQ(picture.Height(), entry.height) << path;
-    const auto source = ConvertToSourceBitmap(picture);
+    std::unique_ptr<Bitmap> source = ConvertToSourceBitmap(picture);
     EXPECT_EQ(source->width(), entry.width) << path;
     EXPECT_EQ(source->height(), entry.height) << path;
+    return source;
 }
 
 TPicture loadPicture(const std::filesystem::path& path) {

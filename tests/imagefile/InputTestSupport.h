@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imagefile/Picture.h"
+#include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
 #include <cstdint>
@@ -37,12 +38,23 @@ struct ManifestEntry {
 // Relative path (e.g. "gif/pillow_chi.gif") to its entry.
 const std::map<std::string, ManifestEntry>& manifest();
 
-// Loads a sample by its manifest path and checks that the picture and its source bitmap
-// have the recorded size.
-void expectManifestSize(const std::string& path);
+// Loads a sample by its manifest path, checks that the picture and its source bitmap have
+// the recorded size and returns the source bitmap.
+std::unique_ptr<Bitmap> expectManifestSize(const std::string& path);
 
 // Loads a file through the registry after registering every format once.
 TPicture loadPicture(const std::filesystem::path& path);
+
+// The message of the `E` that loading `path` raises, or "loaded" when it loads; any other
+// exception passes through and fails the test.
+template <typename E = Exception> std::string loadError(const std::filesystem::path& path) {
+    try {
+        loadPicture(path);
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "loaded";
+}
 
 // Writes `bytes` under `name` in `dir` and loads it.
 TPicture loadBytes(const TempDir& dir, const std::string& name,

@@ -27,9 +27,7 @@ TEST(JpegInput, SamplesLoadAtTheirManifestSize) {
     };
     for (const auto& c : cases) {
         const std::string path = std::string("jpeg/") + c.file;
-        expectManifestSize(path);
-        const auto source = ConvertToSourceBitmap(loadPicture(testdataDir() / path));
-        EXPECT_EQ(source->pixelFormat(), c.format) << path;
+        EXPECT_EQ(expectManifestSize(path)->pixelFormat(), c.format) << path;
     }
 }
 
@@ -88,12 +86,8 @@ TEST(JpegInput, TwelveBitAndTruncatedFilesFailWithTheirReason) {
         {"pillow_truncated_jpeg.jpg", "Premature end"},
     };
     for (const auto& c : cases) {
-        try {
-            loadPicture(testdataDir() / "jpeg" / c.file);
-            ADD_FAILURE() << c.file << " loaded";
-        } catch (const EInvalidGraphic& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-        }
+        const std::string message = loadError<EInvalidGraphic>(testdataDir() / "jpeg" / c.file);
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.file << ": " << message;
     }
 }
 

@@ -17,17 +17,6 @@ std::vector<std::uint8_t> redPixelPng() {
     return makePng(spec);
 }
 
-std::string loadError(const std::string& path) {
-    RegisterPictureFormats();
-    TPicture picture;
-    try {
-        LoadPicture(picture, path);
-    } catch (const Exception& e) {
-        return e.what();
-    }
-    return "loaded";
-}
-
 } // namespace
 
 TEST(PictureRegistry, HoldsTheNineEntriesInOrderWithLowerCaseExtensions) {

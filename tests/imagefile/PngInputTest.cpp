@@ -113,16 +113,9 @@ TEST(PngTransparency, GreyAndRgbChunksOfTheWrongLengthAreIgnored) {
 
 TEST(PngTransparency, MoreThan256TransparencyEntriesFailToLoad) {
     TempDir dir;
-    const auto data = makePng(twoPixels(3, 8, Bytes(257, 0)));
-    writeFileBytes(dir / "big-trns.png", data);
-    RegisterPictureFormats();
-    TPicture picture;
-    try {
-        LoadPicture(picture, (dir / "big-trns.png").string());
-        FAIL() << "loaded";
-    } catch (const EInvalidGraphic& e) {
-        EXPECT_NE(std::string(e.what()).find("invalid palette"), std::string::npos) << e.what();
-    }
+    writeFileBytes(dir / "big-trns.png", makePng(twoPixels(3, 8, Bytes(257, 0))));
+    const std::string message = loadError<EInvalidGraphic>(dir / "big-trns.png");
+    EXPECT_NE(message.find("invalid palette"), std::string::npos) << message;
 }
 
 TEST(PngSource, KeyedPixelsKeepTheirColour) {
