@@ -28,7 +28,7 @@ struct DiffusionKernel {
 
 // An error-diffusion engine driven by a kernel table. Errors stay multiplied by their
 // weights in the rows until a pixel reads its cell, rounds and divides.
-template <const DiffusionKernel& K> class TKernelDitherer : public TDitherEngine {
+template <const DiffusionKernel& K> class TKernelDitherer final : public TDitherEngine {
 public:
     TKernelDitherer(int lineWidth, TColorLookup& matcher)
         : TDitherEngine(lineWidth, matcher), rowCursor_(K.margin) {
