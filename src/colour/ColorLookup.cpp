@@ -103,9 +103,7 @@ std::uint8_t TRuleLookup::MatchColor(std::uint8_t red, std::uint8_t green, std::
                                      std::uint8_t& outBlue) {
     Color entry = 0;
     const std::uint8_t index = rule_(red, green, blue, entry);
-    outRed = redOf(entry);
-    outGreen = greenOf(entry);
-    outBlue = blueOf(entry);
+    splitColor(entry, outRed, outGreen, outBlue);
     return index;
 }
 

@@ -8,6 +8,13 @@
 
 namespace pelmora {
 
+// A colour value's channels, as the matchers and dither engines hand them out.
+inline void splitColor(Color c, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
+    red = redOf(c);
+    green = greenOf(c);
+    blue = blueOf(c);
+}
+
 // Maps a colour to a palette index and gives that entry's own colour, which the dither
 // engines need for the error they spread.
 class TColorLookup {
@@ -58,9 +65,7 @@ public:
                        std::uint8_t& outRed, std::uint8_t& outGreen, std::uint8_t& outBlue) {
         std::uint32_t entry;
         const std::uint8_t index = match(makeColor(red, green, blue), entry);
-        outRed = redOf(entry);
-        outGreen = greenOf(entry);
-        outBlue = blueOf(entry);
+        splitColor(entry, outRed, outGreen, outBlue);
         return index;
     }
 

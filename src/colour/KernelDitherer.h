@@ -43,11 +43,7 @@ public:
         State s = state();
         const Match m = ditherWith(s, red, green, blue);
         rowCursor_ = s.rowCursor;
-        AdvanceColumn();
-        outRed = redOf(m.entry);
-        outGreen = greenOf(m.entry);
-        outBlue = blueOf(m.entry);
-        return m.index;
+        return finishPixel(m, outRed, outGreen, outBlue);
     }
 
     void NextRow() override {
