@@ -78,11 +78,11 @@ std::optional<Palette> makePalette(TReductionKind kind, TDIBReader& reader,
 std::unique_ptr<TColorLookup> makeColorLookup(TReductionKind kind, const Palette& palette) {
     switch (kind) {
     case rkBlackWhite:
-        return std::make_unique<TMonochromeLookup>(palette);
+        return std::make_unique<TMonochromeLookup>();
     case rkGray256:
-        return std::make_unique<TGrayScaleLookup>(palette);
+        return std::make_unique<TGrayScaleLookup>();
     case rkCube216:
-        return std::make_unique<TNetscapeColorLookup>(palette);
+        return std::make_unique<TNetscapeColorLookup>();
     default:
         return std::make_unique<TFastColorLookup>(palette);
     }
