@@ -10,20 +10,20 @@
 
 namespace pelmora {
 
-TFastColorLookup::TFastColorLookup(const Palette& palette) : TColorLookup(palette) {
-    colorCount_ = int(std::min<std::size_t>(palette.size(), entryRgb_.size()));
-    for (int i = 0; i < colorCount_; ++i) {
+TFastColorLookup::TFastColorLookup(const Palette& palette)
+    : TColorLookup(int(std::min<std::size_t>(palette.size(), 256))) {
+    for (int i = 0; i < ColorCount(); ++i) {
         entryRgb_[std::size_t(i)] = palette[std::size_t(i)].color();
     }
     for (std::size_t i = 0; i < 256; ++i) {
-        const Color c = entryRgb_[i < std::size_t(colorCount_) ? i : 0];
+        const Color c = entryRgb_[i < std::size_t(ColorCount()) ? i : 0];
         planes_[0][i] = redOf(c);
         planes_[1][i] = greenOf(c);
         planes_[2][i] = blueOf(c);
     }
     emptyCell_ = ~entryRgb_[0] & 0xFFFFFF;
     cellTable_.fill(emptyCell_);
-    for (int i = 0; i < colorCount_; ++i) {
+    for (int i = 0; i < ColorCount(); ++i) {
         std::uint32_t& cell = cellTable_[std::size_t(cellOfRgb(entryRgb_[std::size_t(i)]))];
         if (cell == emptyCell_) {
             cell = answer(i);
@@ -39,7 +39,7 @@ int TFastColorLookup::nearestEntry(int red, int green, int blue) const {
     // The first entry at the smallest distance: the lowest index wins ties.
     int best = 0;
     int bestDistance = 196608; // above any distance
-    for (int i = 0; i < colorCount_; ++i) {
+    for (int i = 0; i < ColorCount(); ++i) {
         const int distance = std::abs(planes_[0][std::size_t(i)] - red) +
                              std::abs(planes_[1][std::size_t(i)] - green) +
                              std::abs(planes_[2][std::size_t(i)] - blue);
@@ -76,7 +76,7 @@ int TFastColorLookup::nearestWithin254(int red, int green, int blue) const {
     nearest = _mm_min_epu8(nearest, _mm_srli_si128(nearest, 2));
     nearest = _mm_min_epu8(nearest, _mm_srli_si128(nearest, 1));
     const auto smallest = std::uint8_t(_mm_cvtsi128_si32(nearest));
-    if (smallest == 255 || colorCount_ == 0) {
+    if (smallest == 255 || ColorCount() == 0) {
         return -1;
     }
     const __m128i wanted = _mm_set1_epi8(char(smallest));
@@ -93,19 +93,14 @@ int TFastColorLookup::nearestWithin254(int, int, int) const {
 }
 #endif
 
-TRuleLookup::TRuleLookup(const Palette& palette, int colorCount, Rule rule)
-    : TColorLookup(palette), rule_(rule) {
-    colorCount_ = colorCount;
-}
+TRuleLookup::TRuleLookup(int colorCount, Rule rule) : TColorLookup(colorCount), rule_(rule) {}
 
 std::uint8_t TRuleLookup::MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                      std::uint8_t& outRed, std::uint8_t& outGreen,
                                      std::uint8_t& outBlue) {
     Color entry = 0;
     const std::uint8_t index = rule_(red, green, blue, entry);
-    outRed = redOf(entry);
-    outGreen = greenOf(entry);
-    outBlue = blueOf(entry);
+    splitColor(entry, outRed, outGreen, outBlue);
     return index;
 }
 
@@ -140,12 +135,10 @@ std::uint8_t cube(std::uint8_t red, std::uint8_t green, std::uint8_t blue, Color
 
 } // namespace
 
-TMonochromeLookup::TMonochromeLookup(const Palette& palette)
-    : TRuleLookup(palette, 2, monochrome) {}
+TMonochromeLookup::TMonochromeLookup() : TRuleLookup(2, monochrome) {}
 
-TGrayScaleLookup::TGrayScaleLookup(const Palette& palette) : TRuleLookup(palette, 256, grayScale) {}
+TGrayScaleLookup::TGrayScaleLookup() : TRuleLookup(256, grayScale) {}
 
-TNetscapeColorLookup::TNetscapeColorLookup(const Palette& palette)
-    : TRuleLookup(palette, 216, cube) {}
+TNetscapeColorLookup::TNetscapeColorLookup() : TRuleLookup(216, cube) {}
 
 } // namespace pelmora

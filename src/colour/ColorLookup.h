@@ -8,11 +8,19 @@
 
 namespace pelmora {
 
+// A colour value's channels, as the matchers and dither engines hand them out.
+inline void splitColor(Color c, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue) {
+    red = redOf(c);
+    green = greenOf(c);
+    blue = blueOf(c);
+}
+
 // Maps a colour to a palette index and gives that entry's own colour, which the dither
 // engines need for the error they spread.
 class TColorLookup {
 public:
-    explicit TColorLookup(const Palette&) {}
+    // colorCount: the palette entries served; 0 means nothing can be matched.
+    explicit TColorLookup(int colorCount) : colorCount_(colorCount) {}
     virtual ~TColorLookup() = default;
     TColorLookup(const TColorLookup&) = delete;
     TColorLookup& operator=(const TColorLookup&) = delete;
@@ -21,11 +29,10 @@ public:
                                     std::uint8_t& outRed, std::uint8_t& outGreen,
                                     std::uint8_t& outBlue) = 0;
 
-    // Palette entries served; 0 means nothing can be matched.
     int ColorCount() const { return colorCount_; }
 
-protected:
-    int colorCount_ = 0;
+private:
+    const int colorCount_;
 };
 
 // Nearest entry by the sum of absolute channel differences (lowest index on ties), behind
@@ -58,9 +65,7 @@ public:
                        std::uint8_t& outRed, std::uint8_t& outGreen, std::uint8_t& outBlue) {
         std::uint32_t entry;
         const std::uint8_t index = match(makeColor(red, green, blue), entry);
-        outRed = redOf(entry);
-        outGreen = greenOf(entry);
-        outBlue = blueOf(entry);
+        splitColor(entry, outRed, outGreen, outBlue);
         return index;
     }
 
@@ -97,7 +102,7 @@ public:
     using Rule = std::uint8_t (*)(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                   Color& entry);
 
-    TRuleLookup(const Palette& palette, int colorCount, Rule rule);
+    TRuleLookup(int colorCount, Rule rule);
     std::uint8_t MatchColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                             std::uint8_t& outRed, std::uint8_t& outGreen,
                             std::uint8_t& outBlue) final;
@@ -109,19 +114,19 @@ private:
 // Black (index 0) or white (index 1) by weighted brightness.
 class TMonochromeLookup final : public TRuleLookup {
 public:
-    explicit TMonochromeLookup(const Palette& palette);
+    TMonochromeLookup();
 };
 
 // Grey i (index i) for weighted brightness i.
 class TGrayScaleLookup final : public TRuleLookup {
 public:
-    explicit TGrayScaleLookup(const Palette& palette);
+    TGrayScaleLookup();
 };
 
 // The 6 x 6 x 6 colour cube, entry r * 36 + g * 6 + b = (51r, 51g, 51b).
 class TNetscapeColorLookup final : public TRuleLookup {
 public:
-    explicit TNetscapeColorLookup(const Palette& palette);
+    TNetscapeColorLookup();
 };
 
 } // namespace pelmora

@@ -32,7 +32,8 @@ TDIBReader::TDIBReader(Bitmap& bitmap, PixelFormat format) : TDIB(bitmap, format
 
 TDIBWriter::TDIBWriter(Bitmap& target, PixelFormat format, int width, int height,
                        const Palette* palette)
-    : TDIB(target, format), infoSize_(format == PixelFormat::pf8bit ? 1064 : 40),
+    : TDIB(target, format),
+      infoSize_(kInfoHeaderSize + (format == PixelFormat::pf8bit ? kColorTableSize : 0)),
       pixelBufferSize_(0), palette_(palette), height_(height), width_(width), stride_(0),
       uncaughtAtStart_(std::uncaught_exceptions()) {
     if (format != PixelFormat::pf8bit && format != PixelFormat::pf24bit) {

@@ -52,6 +52,14 @@ protected:
         std::uint32_t entry;
     };
 
+    // Ends an engine's DitherPixel: steps the column and hands out the chosen entry.
+    std::uint8_t finishPixel(const Match& m, std::uint8_t& outRed, std::uint8_t& outGreen,
+                             std::uint8_t& outBlue) {
+        AdvanceColumn();
+        splitColor(m.entry, outRed, outGreen, outBlue);
+        return m.index;
+    }
+
     // Clamps a corrected colour to bytes and matches it, as the base DitherPixel does,
     // without advancing the column.
     Match matchCorrected(Lanes corrected) {

@@ -1,26 +1,33 @@
 #include "colour/Ditherers.h"
 
+#include <array>
+
 namespace pelmora {
+
+namespace {
+
+template <class Engine>
+std::unique_ptr<TDitherEngine> makeEngine(int lineWidth, TColorLookup& matcher) {
+    return std::make_unique<Engine>(lineWidth, matcher);
+}
+
+// In TDitherKind order.
+constexpr std::array kEngineFactories{
+    &makeEngine<TDitherEngine>,   &makeEngine<TFloydSteinbergDitherer>,
+    &makeEngine<TStuckiDitherer>, &makeEngine<TSierraDitherer>,
+    &makeEngine<TJaJuNiDitherer>, &makeEngine<TSteveArcheDitherer>,
+    &makeEngine<TBurkesDitherer>,
+};
+static_assert(kEngineFactories.size() == dkBurkes + 1);
+
+} // namespace
 
 std::unique_ptr<TDitherEngine> makeDitherEngine(TDitherKind kind, int lineWidth,
                                                 TColorLookup& matcher) {
-    switch (kind) {
-    case dkNone:
-        return std::make_unique<TDitherEngine>(lineWidth, matcher);
-    case dkFloydSteinberg:
-        return std::make_unique<TFloydSteinbergDitherer>(lineWidth, matcher);
-    case dkStucki:
-        return std::make_unique<TStuckiDitherer>(lineWidth, matcher);
-    case dkSierra:
-        return std::make_unique<TSierraDitherer>(lineWidth, matcher);
-    case dkJarvisJudiceNinke:
-        return std::make_unique<TJaJuNiDitherer>(lineWidth, matcher);
-    case dkStevensonArce:
-        return std::make_unique<TSteveArcheDitherer>(lineWidth, matcher);
-    case dkBurkes:
-        return std::make_unique<TBurkesDitherer>(lineWidth, matcher);
+    if (kind >= kEngineFactories.size()) {
+        return nullptr;
     }
-    return nullptr;
+    return kEngineFactories[kind](lineWidth, matcher);
 }
 
 } // namespace pelmora

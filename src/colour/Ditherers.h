@@ -48,38 +48,11 @@ inline constexpr DiffusionKernel kBurkesKernel{2, 2, 32, 7, {{
     {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}}};
 // clang-format on
 
-// The engines whose kernel spans five columns and three rows.
-template <const DiffusionKernel& K> class T5by3Ditherer : public TKernelDitherer<K> {
-    static_assert(K.rows == 3 && K.margin == 2);
-
-public:
-    using TKernelDitherer<K>::TKernelDitherer;
-};
-
-class TStuckiDitherer final : public T5by3Ditherer<kStuckiKernel> {
-public:
-    using T5by3Ditherer::T5by3Ditherer;
-};
-
-class TSierraDitherer final : public T5by3Ditherer<kSierraKernel> {
-public:
-    using T5by3Ditherer::T5by3Ditherer;
-};
-
-class TJaJuNiDitherer final : public T5by3Ditherer<kJarvisJudiceNinkeKernel> {
-public:
-    using T5by3Ditherer::T5by3Ditherer;
-};
-
-class TSteveArcheDitherer final : public TKernelDitherer<kStevensonArceKernel> {
-public:
-    using TKernelDitherer::TKernelDitherer;
-};
-
-class TBurkesDitherer final : public TKernelDitherer<kBurkesKernel> {
-public:
-    using TKernelDitherer::TKernelDitherer;
-};
+using TStuckiDitherer = TKernelDitherer<kStuckiKernel>;
+using TSierraDitherer = TKernelDitherer<kSierraKernel>;
+using TJaJuNiDitherer = TKernelDitherer<kJarvisJudiceNinkeKernel>;
+using TSteveArcheDitherer = TKernelDitherer<kStevensonArceKernel>;
+using TBurkesDitherer = TKernelDitherer<kBurkesKernel>;
 
 // The engine for a dither kind, or none for an unknown kind.
 std::unique_ptr<TDitherEngine> makeDitherEngine(TDitherKind kind, int lineWidth,

@@ -26,12 +26,7 @@ inline TDitherEngine::Match TFloydSteinbergDitherer::ditherWith(State& s, std::u
 std::uint8_t TFloydSteinbergDitherer::DitherPixel(std::uint8_t red, std::uint8_t green,
                                                   std::uint8_t blue, std::uint8_t& outRed,
                                                   std::uint8_t& outGreen, std::uint8_t& outBlue) {
-    const Match m = ditherWith(state_, red, green, blue);
-    AdvanceColumn();
-    outRed = redOf(m.entry);
-    outGreen = greenOf(m.entry);
-    outBlue = blueOf(m.entry);
-    return m.index;
+    return finishPixel(ditherWith(state_, red, green, blue), outRed, outGreen, outBlue);
 }
 
 void TFloydSteinbergDitherer::NextRow() {

@@ -28,7 +28,7 @@ struct DiffusionKernel {
 
 // An error-diffusion engine driven by a kernel table. Errors stay multiplied by their
 // weights in the rows until a pixel reads its cell, rounds and divides.
-template <const DiffusionKernel& K> class TKernelDitherer : public TDitherEngine {
+template <const DiffusionKernel& K> class TKernelDitherer final : public TDitherEngine {
 public:
     TKernelDitherer(int lineWidth, TColorLookup& matcher)
         : TDitherEngine(lineWidth, matcher), rowCursor_(K.margin) {
@@ -43,11 +43,7 @@ public:
         State s = state();
         const Match m = ditherWith(s, red, green, blue);
         rowCursor_ = s.rowCursor;
-        AdvanceColumn();
-        outRed = redOf(m.entry);
-        outGreen = greenOf(m.entry);
-        outBlue = blueOf(m.entry);
-        return m.index;
+        return finishPixel(m, outRed, outGreen, outBlue);
     }
 
     void NextRow() override {

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pelmora {
@@ -166,12 +167,12 @@ void TColorQuantizer::CollectLeaves(TOctreeNode::Index index, ColorTable& table,
         }
         return;
     }
-    RGBQuad& entry = table[std::size_t(counter++)];
-    entry = RGBQuad{};
+    PaletteEntry& entry = table[std::size_t(counter++)];
+    entry = PaletteEntry{};
     if (node.Hits != 0) {
-        entry.rgbRed = std::uint8_t(node.SumRed / node.Hits);
-        entry.rgbGreen = std::uint8_t(node.SumGreen / node.Hits);
-        entry.rgbBlue = std::uint8_t(node.SumBlue / node.Hits);
+        entry.peRed = std::uint8_t(node.SumRed / node.Hits);
+        entry.peGreen = std::uint8_t(node.SumGreen / node.Hits);
+        entry.peBlue = std::uint8_t(node.SumBlue / node.Hits);
     }
 }
 
@@ -196,10 +197,7 @@ Palette BuildOctreePalette(TDIBReader& reader, int colors, int depth, bool withS
         quantizer.AddPixels(reader);
         quantizer.WriteColorTable(table);
     }
-    for (std::size_t i = 0; i < std::size_t(colorCount); ++i) {
-        const RGBQuad& q = table[i];
-        entries[firstFree + i] = {q.rgbRed, q.rgbGreen, q.rgbBlue, q.rgbReserved};
-    }
+    std::copy_n(table.begin(), colorCount, entries.begin() + std::ptrdiff_t(firstFree));
     entries.resize(entryCount);
     return Palette(std::move(entries));
 }

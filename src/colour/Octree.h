@@ -9,15 +9,8 @@
 
 namespace pelmora {
 
-// One entry of a DIB colour table: blue, green, red and a reserved zero.
-struct RGBQuad {
-    std::uint8_t rgbBlue = 0;
-    std::uint8_t rgbGreen = 0;
-    std::uint8_t rgbRed = 0;
-    std::uint8_t rgbReserved = 0;
-    friend bool operator==(const RGBQuad&, const RGBQuad&) = default;
-};
-using ColorTable = std::array<RGBQuad, 256>;
+// The quantizer's colours in leaf order, ready to go into a palette.
+using ColorTable = std::array<PaletteEntry, 256>;
 
 // A node of the colour octree. Nodes live in the quantizer's pool and refer to each other
 // by pool index; 0 means none. What the descent reads comes first, and 16-bit indices

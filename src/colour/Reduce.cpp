@@ -11,10 +11,14 @@ namespace pelmora {
 
 namespace {
 
+PaletteEntry greyEntry(int v) {
+    return {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), 0};
+}
+
 Palette greyPalette(std::initializer_list<int> levels) {
     std::vector<PaletteEntry> entries;
     for (int v : levels) {
-        entries.push_back({std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), 0});
+        entries.push_back(greyEntry(v));
     }
     return Palette(std::move(entries));
 }
@@ -22,7 +26,7 @@ Palette greyPalette(std::initializer_list<int> levels) {
 Palette grey256Palette() {
     std::vector<PaletteEntry> entries;
     for (int i = 0; i < 256; ++i) {
-        entries.push_back({std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0});
+        entries.push_back(greyEntry(i));
     }
     return Palette(std::move(entries));
 }
@@ -63,7 +67,7 @@ std::optional<Palette> makePalette(TReductionKind kind, TDIBReader& reader,
     case rkOctree:
         return BuildOctreePalette(reader, octreeColors(reductionBits), 8, false);
     case rkOctreeSystem:
-        return OctreePaletteForBitmap(reader.bitmap(), 256, 8, true);
+        return BuildOctreePalette(reader, 256, 8, true);
     case rkGivenPalette:
         return givenPalette ? *givenPalette : Palette();
     default:
@@ -74,11 +78,11 @@ std::optional<Palette> makePalette(TReductionKind kind, TDIBReader& reader,
 std::unique_ptr<TColorLookup> makeColorLookup(TReductionKind kind, const Palette& palette) {
     switch (kind) {
     case rkBlackWhite:
-        return std::make_unique<TMonochromeLookup>(palette);
+        return std::make_unique<TMonochromeLookup>();
     case rkGray256:
-        return std::make_unique<TGrayScaleLookup>(palette);
+        return std::make_unique<TGrayScaleLookup>();
     case rkCube216:
-        return std::make_unique<TNetscapeColorLookup>(palette);
+        return std::make_unique<TNetscapeColorLookup>();
     default:
         return std::make_unique<TFastColorLookup>(palette);
     }
@@ -95,35 +99,31 @@ std::unique_ptr<Bitmap> ReduceToPalette(Bitmap& source, TReductionKind reduction
         result->setPixelFormat(PixelFormat::pf24bit);
         return result;
     }
-    // Declared in reverse order of release: matcher, engine, writer, reader, palette.
-    std::optional<Palette> palette;
-    std::unique_ptr<TDIBReader> reader;
-    std::unique_ptr<TDIBWriter> writer;
-    std::unique_ptr<TDitherEngine> engine;
-    std::unique_ptr<TColorLookup> matcher;
-
-    reader = std::make_unique<TDIBReader>(source, PixelFormat::pf24bit);
-    palette = makePalette(reductionKind, *reader, reductionBits, givenPalette);
+    // Released in reverse order: the writer before the palette it points to, the engine
+    // before its matcher.
+    TDIBReader reader(source, PixelFormat::pf24bit);
+    const std::optional<Palette> palette =
+        makePalette(reductionKind, reader, reductionBits, givenPalette);
     if (!palette) {
         return result;
     }
-    matcher = makeColorLookup(reductionKind, *palette);
+    auto matcher = makeColorLookup(reductionKind, *palette);
     if (matcher->ColorCount() == 0) {
         return result;
     }
-    engine = makeDitherEngine(ditherKind, source.width(), *matcher);
+    auto engine = makeDitherEngine(ditherKind, source.width(), *matcher);
     if (!engine) {
         return result;
     }
-    writer = std::make_unique<TDIBWriter>(*result, PixelFormat::pf8bit, source.width(),
-                                          source.height(), &*palette);
+    TDIBWriter writer(*result, PixelFormat::pf8bit, source.width(), source.height(), &*palette);
     for (int row = 0; row < source.height(); ++row) {
-        engine->DitherRow(reader->RowAddress(row), writer->RowAddress(row));
+        engine->DitherRow(reader.RowAddress(row), writer.RowAddress(row));
         engine->NextRow();
     }
-    matcher.reset();
+    // The cache and error rows go before the image is handed over.
     engine.reset();
-    writer->StoreIntoBitmap();
+    matcher.reset();
+    writer.StoreIntoBitmap();
     return result;
 }
 

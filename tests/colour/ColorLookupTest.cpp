@@ -116,10 +116,9 @@ TEST(FastColorLookup, MatchesAreNearestForColoursOfFreshCells) {
 }
 
 TEST(FixedLookups, AnswerByBrightnessOrCubeLevel) {
-    const Palette none;
-    TMonochromeLookup mono(none);
-    TGrayScaleLookup grey(none);
-    TNetscapeColorLookup cube(none);
+    TMonochromeLookup mono;
+    TGrayScaleLookup grey;
+    TNetscapeColorLookup cube;
     EXPECT_EQ(mono.ColorCount(), 2);
     EXPECT_EQ(grey.ColorCount(), 256);
     EXPECT_EQ(cube.ColorCount(), 216);

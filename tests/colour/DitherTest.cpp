@@ -274,7 +274,7 @@ namespace {
 // remembers the order of the questions.
 class RecordingLookup final : public TColorLookup {
 public:
-    RecordingLookup() : TColorLookup(Palette()) { colorCount_ = 1; }
+    RecordingLookup() : TColorLookup(1) {}
     std::uint8_t MatchColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t& outR,
                             std::uint8_t& outG, std::uint8_t& outB) override {
         seen.push_back({r, g});

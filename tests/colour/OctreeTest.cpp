@@ -19,9 +19,9 @@ std::vector<Color> tableOf(TColorQuantizer& quantizer) {
     EXPECT_EQ(count, quantizer.LeafTotal());
     std::vector<Color> colours;
     for (int i = 0; i < count; ++i) {
-        const RGBQuad& q = table[std::size_t(i)];
-        EXPECT_EQ(q.rgbReserved, 0);
-        colours.push_back(makeColor(q.rgbRed, q.rgbGreen, q.rgbBlue));
+        const PaletteEntry& q = table[std::size_t(i)];
+        EXPECT_EQ(q.peFlags, 0);
+        colours.push_back(makeColor(q.peRed, q.peGreen, q.peBlue));
     }
     return colours;
 }
