@@ -9,6 +9,13 @@ namespace pelmora {
 // and treat the structure as malformed.
 struct MalformedData {};
 
+// For structure checks beyond plain bounds, so that every reader fails the same way.
+inline void requireWellFormed(bool condition) {
+    if (!condition) {
+        throw MalformedData{};
+    }
+}
+
 // Little-endian reads from untrusted bytes; every offset is checked, in 64 bits so that
 // offsets and sizes taken from the data cannot wrap around.
 class ByteView {

@@ -4,8 +4,10 @@
 
 namespace pelmora {
 
-std::optional<std::vector<std::uint8_t>> readFileBytesUpTo(const std::filesystem::path& path,
-                                                           std::size_t maxBytes) {
+namespace {
+
+template <typename Buffer>
+std::optional<Buffer> readUpTo(const std::filesystem::path& path, std::size_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         return std::nullopt;
@@ -15,7 +17,7 @@ std::optional<std::vector<std::uint8_t>> readFileBytesUpTo(const std::filesystem
         return std::nullopt;
     }
     // Counting while reading bounds the buffer even for files that grow or lie about size.
-    std::vector<std::uint8_t> bytes;
+    Buffer bytes;
     char chunk[65536];
     while (in) {
         in.read(chunk, sizeof chunk);
@@ -29,6 +31,18 @@ std::optional<std::vector<std::uint8_t>> readFileBytesUpTo(const std::filesystem
         return std::nullopt;
     }
     return bytes;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> readFileBytesUpTo(const std::filesystem::path& path,
+                                                           std::size_t maxBytes) {
+    return readUpTo<std::vector<std::uint8_t>>(path, maxBytes);
+}
+
+std::optional<std::string> readFileTextUpTo(const std::filesystem::path& path,
+                                            std::size_t maxBytes) {
+    return readUpTo<std::string>(path, maxBytes);
 }
 
 } // namespace pelmora

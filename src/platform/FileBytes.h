@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace pelmora {
@@ -12,5 +13,9 @@ namespace pelmora {
 // `maxBytes`: settings and program files are read whole, so their size is bounded first.
 std::optional<std::vector<std::uint8_t>> readFileBytesUpTo(const std::filesystem::path& path,
                                                            std::size_t maxBytes);
+
+// The same as text, for the parsers that work on strings, without a second copy.
+std::optional<std::string> readFileTextUpTo(const std::filesystem::path& path,
+                                            std::size_t maxBytes);
 
 } // namespace pelmora

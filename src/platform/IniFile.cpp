@@ -47,8 +47,8 @@ std::string_view withoutUtf8Bom(std::string_view text) {
 } // namespace
 
 IniFile IniFile::load(const std::filesystem::path& path) {
-    const auto bytes = readFileBytesUpTo(path, kMaxIniBytes);
-    return bytes ? IniFile(std::string(bytes->begin(), bytes->end())) : IniFile();
+    auto text = readFileTextUpTo(path, kMaxIniBytes);
+    return text ? IniFile(std::move(*text)) : IniFile();
 }
 
 std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {

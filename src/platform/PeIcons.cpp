@@ -28,13 +28,9 @@ struct GroupEntry {
 
 std::vector<GroupEntry> groupEntries(std::span<const std::uint8_t> data) {
     const ByteView group(data);
-    if (group.u16(0) != 0 || group.u16(2) != 1) {
-        throw MalformedData{};
-    }
+    requireWellFormed(group.u16(0) == 0 && group.u16(2) == 1);
     const std::uint64_t count = group.u16(4);
-    if (count > kMaxGroupEntries) {
-        throw MalformedData{};
-    }
+    requireWellFormed(count <= kMaxGroupEntries);
     group.slice(kGroupHeaderSize, count * kGroupEntrySize);
     std::vector<GroupEntry> entries;
     entries.reserve(count);

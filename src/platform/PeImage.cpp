@@ -11,30 +11,25 @@ constexpr std::uint32_t kPe32Plus = 0x20B;
 constexpr std::uint32_t kResourceDirectory = 2;
 constexpr std::size_t kMaxSections = 96; // the loader's own limit
 
-void require(bool condition) {
-    if (!condition) {
-        throw MalformedData{};
-    }
-}
-
 } // namespace
 
 PeImage::PeImage(std::span<const std::uint8_t> file) : file_(file) {
-    require(file_.u16(0) == kMz);
+    requireWellFormed(file_.u16(0) == kMz);
     const std::uint64_t pe = file_.u32(0x3C);
-    require(file_.u32(pe) == kPeSignature);
+    requireWellFormed(file_.u32(pe) == kPeSignature);
     const std::uint64_t coff = pe + 4;
     const std::size_t sectionCount = file_.u16(coff + 2);
     const std::uint64_t optionalSize = file_.u16(coff + 16);
     const std::uint64_t optional = coff + 20;
     const std::uint32_t magic = file_.u16(optional);
-    require(magic == kPe32 || magic == kPe32Plus);
+    requireWellFormed(magic == kPe32 || magic == kPe32Plus);
     const std::uint64_t directories = optional + (magic == kPe32 ? 96 : 112);
     const std::uint32_t directoryCount = file_.u32(directories - 4);
     const std::uint64_t resourceEntry = directories + 8 * kResourceDirectory;
-    require(directoryCount > kResourceDirectory && resourceEntry + 8 <= optional + optionalSize);
+    requireWellFormed(directoryCount > kResourceDirectory &&
+                      resourceEntry + 8 <= optional + optionalSize);
 
-    require(sectionCount <= kMaxSections);
+    requireWellFormed(sectionCount <= kMaxSections);
     const std::uint64_t table = optional + optionalSize;
     for (std::size_t i = 0; i < sectionCount; ++i) {
         const std::uint64_t at = table + 40 * i;
@@ -44,7 +39,7 @@ PeImage::PeImage(std::span<const std::uint8_t> file) : file_(file) {
     }
 
     const std::uint32_t rva = file_.u32(resourceEntry);
-    require(rva != 0 && file_.u32(resourceEntry + 4) != 0);
+    requireWellFormed(rva != 0 && file_.u32(resourceEntry + 4) != 0);
     const Section& s = sectionOf(rva);
     resources_ = ByteView(file_.slice(s.rawOffset + (rva - s.rva), s.rawSize - (rva - s.rva)));
 }
@@ -60,7 +55,7 @@ const PeImage::Section& PeImage::sectionOf(std::uint64_t rva) const {
 
 std::span<const std::uint8_t> PeImage::atRva(std::uint32_t rva, std::uint32_t size) const {
     const Section& s = sectionOf(rva);
-    require(size <= s.rawSize - (rva - s.rva));
+    requireWellFormed(size <= s.rawSize - (rva - s.rva));
     return file_.slice(s.rawOffset + (rva - s.rva), size);
 }
 

@@ -36,13 +36,9 @@ std::optional<ResourceEntry> findResource(const std::vector<ResourceEntry>& entr
 }
 
 std::span<const std::uint8_t> resourceData(const PeImage& image, const ResourceEntry& name) {
-    if (!name.directory) {
-        throw MalformedData{};
-    }
+    requireWellFormed(name.directory);
     const auto languages = resourceDirectory(image.resources(), name.offset);
-    if (languages.empty() || languages.front().directory) {
-        throw MalformedData{};
-    }
+    requireWellFormed(!languages.empty() && !languages.front().directory);
     const std::uint32_t dataEntry = languages.front().offset;
     return image.atRva(image.resources().u32(dataEntry), image.resources().u32(dataEntry + 4));
 }

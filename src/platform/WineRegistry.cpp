@@ -89,8 +89,8 @@ std::optional<RegistryValue> matchValue(std::string_view line, std::string_view 
 } // namespace
 
 WineRegistry WineRegistry::load(const std::filesystem::path& userReg) {
-    const auto bytes = readFileBytesUpTo(userReg, kMaxRegistryBytes);
-    return bytes ? WineRegistry(std::string(bytes->begin(), bytes->end())) : WineRegistry();
+    auto text = readFileTextUpTo(userReg, kMaxRegistryBytes);
+    return text ? WineRegistry(std::move(*text)) : WineRegistry();
 }
 
 std::optional<RegistryValue> WineRegistry::findValue(std::string_view keyPath,

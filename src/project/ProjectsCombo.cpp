@@ -37,6 +37,12 @@ std::vector<TProjectInfos> projectsIn(const std::string& dir) {
     return projects;
 }
 
+QIcon smallIcon(const TProjectInfos& project) {
+    TProjectIcon icon;
+    project.GetIcon(0, icon);
+    return QIcon(iconListPixmap(icon.SmallIcon, kSmallIconSize));
+}
+
 } // namespace
 
 TProjectsCombo::TProjectsCombo(QWidget* parent)
@@ -52,6 +58,10 @@ QString TProjectsCombo::ProjectsDir() const {
 void TProjectsCombo::setProjectsDir(const QString& dir) {
     projectsDir_ = withoutTrailingDelimiter(dir.toStdString());
     projects_ = projectsIn(projectsDir_);
+    icons_.clear();
+    for (const TProjectInfos& project : projects_) {
+        icons_.push_back(smallIcon(project));
+    }
     RebuildItems();
 }
 
@@ -93,10 +103,8 @@ void TProjectsCombo::RebuildItems() {
     {
         const QSignalBlocker blocker(this);
         clear();
-        for (const TProjectInfos& project : projects_) {
-            TProjectIcon icon;
-            project.GetIcon(0, icon);
-            addItem(QIcon(iconListPixmap(icon.SmallIcon, kSmallIconSize)), caption(project));
+        for (std::size_t i = 0; i < projects_.size(); ++i) {
+            addItem(icons_[i], caption(projects_[i]));
         }
         if (remembered < count()) {
             selected = remembered >= 0 ? remembered : (count() > 0 ? 0 : -1);

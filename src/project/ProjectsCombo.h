@@ -3,6 +3,7 @@
 #include "project/ProjectInfos.h"
 
 #include <QComboBox>
+#include <QIcon>
 
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ private:
     std::string defaultProjectsDir_;
     bool showFolderInfo_ = false;
     std::vector<TProjectInfos> projects_;
+    // One per project: a project's icons never change, so rebuilding need not decode them.
+    std::vector<QIcon> icons_;
 };
 
 } // namespace pelmora

@@ -86,3 +86,14 @@ TEST(WineRegistry, MalformedLinesAndMissingFilesReadAsAbsent) {
     EXPECT_EQ(WineRegistry::load(dir / "user.reg").readString(kKey, "ApplicationPath"),
               std::nullopt);
 }
+
+TEST(WineRegistry, LoadReadsTheFileAndTreatsAFolderAsEmpty) {
+    test::TempDir dir;
+    const std::string text = "WINE REGISTRY Version 2\n\n[Software\\\\ASCII\\\\RPG2000] 1\n"
+                             "\"ApplicationPath\"=\"C:\\\\RM\"\n";
+    test::writeFileBytes(dir / "user.reg", {text.begin(), text.end()});
+    EXPECT_EQ(WineRegistry::load(dir / "user.reg").readString(kKey, "ApplicationPath"), "C:\\RM");
+    std::filesystem::create_directory(dir / "folder.reg");
+    EXPECT_EQ(WineRegistry::load(dir / "folder.reg").readString(kKey, "ApplicationPath"),
+              std::nullopt);
+}

@@ -37,3 +37,12 @@ TEST(ProjectIconImage, ListPixmapIsScaledOrEmpty) {
     EXPECT_EQ(empty.size(), QSize(16, 16));
     EXPECT_EQ(empty.pixelColor(8, 8).alpha(), 0);
 }
+
+TEST(ProjectIconImage, UndecodableImagesGiveNullAndAnEmptyPixmap) {
+    const std::vector<std::uint8_t> garbage(64, 0xAB);
+    for (const bool png : {true, false}) {
+        const PeIconImage icon{16, 16, 32, png, garbage};
+        EXPECT_TRUE(projectIconImage(icon).isNull()) << png;
+        EXPECT_EQ(iconListPixmap(icon, 16).toImage().pixelColor(8, 8).alpha(), 0) << png;
+    }
+}
