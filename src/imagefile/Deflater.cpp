@@ -49,7 +49,7 @@ void Deflater::finish() {
     int result;
     do {
         result = deflate(&stream_, Z_FINISH);
-        if (result != Z_OK && result != Z_STREAM_END) {
+        if (result != Z_STREAM_END) {
             checkZlib(result);
         }
         if (stream_.avail_out == 0) {
