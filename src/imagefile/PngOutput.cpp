@@ -51,10 +51,7 @@ PngEncoder::PngEncoder(const Bitmap& bitmap) : bitmap_(bitmap) {
 }
 
 void PngEncoder::setDeflateLevel(int level) {
-    if (level < 0 || level > 9) {
-        throw EInvalidGraphicOperation("Compression level " + std::to_string(level) +
-                                       " is outside 0 to 9");
-    }
+    checkDeflateLevel(level); // now, before any file is opened
     deflateLevel_ = level;
 }
 
