@@ -74,12 +74,7 @@ void PngEncoder::writeHeader(ByteSink& sink) const {
 }
 
 void PngEncoder::writePalette(ByteSink& sink) const {
-    std::vector<std::uint8_t> plte;
-    plte.reserve(3 * Palette::kMaxEntries);
-    for (const PaletteEntry& entry : bitmap_.palette().entries()) {
-        plte.insert(plte.end(), {entry.peRed, entry.peGreen, entry.peBlue});
-    }
-    writeChunk(sink, "PLTE", plte);
+    writeChunk(sink, "PLTE", paletteRgb(bitmap_.palette()));
 }
 
 // Entries before the first one holding the transparent colour stay opaque. Without such an
