@@ -57,6 +57,21 @@ Bytes xyzWithBody(std::uint16_t width, std::uint16_t height, std::size_t bodyByt
     return join(header("XYZ1", width, height), zlibStream(body));
 }
 
+// Takes `room` bytes, then refuses like a full disk.
+class FullSink : public ByteSink {
+public:
+    explicit FullSink(std::size_t room) : room_(room) {}
+    void write(std::span<const std::uint8_t> bytes) override {
+        if (bytes.size() > room_) {
+            throw EWriteError("disk full");
+        }
+        room_ -= bytes.size();
+    }
+
+private:
+    std::size_t room_;
+};
+
 void expectSameImage(const Bitmap& actual, const Bitmap& expected) {
     EXPECT_EQ(actual.width(), expected.width());
     EXPECT_EQ(actual.height(), expected.height());
@@ -169,6 +184,24 @@ TEST(XYZ, DefectiveFilesRaiseTheirErrorAndLeaveTheImageAlone) {
         }
         EXPECT_EQ(image.width(), 4);
         EXPECT_EQ(image.height(), 3);
+    }
+}
+
+TEST(XYZ, FailedHeaderWriteRaisesTheXyzWriteErrorAndLaterOnesPassUnchanged) {
+    const TXYZImage image(workingBitmap(40, 30, pattern));
+    FullSink noRoom(7), roomForHeader(8);
+    try {
+        image.saveTo(noRoom);
+        ADD_FAILURE() << "no error";
+    } catch (const EXYZWriteError& e) {
+        EXPECT_EQ(e.message(), "Failed writing XYZ file to hard disk or memory: disk full");
+    }
+    try {
+        image.saveTo(roomForHeader);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::type_index(typeid(e)), std::type_index(typeid(EWriteError)));
+        EXPECT_EQ(e.message(), "disk full");
     }
 }
 
