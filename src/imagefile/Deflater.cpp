@@ -8,12 +8,16 @@
 
 namespace pelmora {
 
-Deflater::Deflater(int level, std::size_t blockSize, BlockWriter writeBlock)
-    : block_(blockSize), writeBlock_(std::move(writeBlock)) {
+void checkDeflateLevel(int level) {
     if (level < 0 || level > 9) {
         throw EInvalidGraphicOperation("Compression level " + std::to_string(level) +
                                        " is outside 0 to 9");
     }
+}
+
+Deflater::Deflater(int level, std::size_t blockSize, BlockWriter writeBlock)
+    : block_(blockSize), writeBlock_(std::move(writeBlock)) {
+    checkDeflateLevel(level);
     checkZlib(deflateInit2(&stream_, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY));
     stream_.next_out = block_.data();
     stream_.avail_out = uInt(block_.size());
@@ -49,7 +53,7 @@ void Deflater::finish() {
     int result;
     do {
         result = deflate(&stream_, Z_FINISH);
-        if (result != Z_OK && result != Z_STREAM_END) {
+        if (result != Z_STREAM_END) {
             checkZlib(result);
         }
         if (stream_.avail_out == 0) {

@@ -9,6 +9,9 @@
 
 namespace pelmora {
 
+// Throws EInvalidGraphicOperation for a zlib level outside 0..9.
+void checkDeflateLevel(int level);
+
 // One zlib stream (32 KiB window, memory level 8, default strategy) whose output is handed
 // on in blocks: every block is full except the last, and no block is empty.
 class Deflater {

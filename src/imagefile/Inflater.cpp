@@ -48,8 +48,9 @@ std::size_t Inflater::read(std::vector<std::uint8_t>& out, std::size_t count) {
         if (result == Z_STREAM_END) {
             finished_ = true;
         } else if (result != Z_BUF_ERROR) {
-            // Z_BUF_ERROR only says that more input is needed; the loop feeds it.
-            checkZlib(result == Z_NEED_DICT ? Z_DATA_ERROR : result);
+            // Z_BUF_ERROR only says that more input is needed; the loop feeds it. A stream
+            // that wants a preset dictionary fails here like corrupt data.
+            checkZlib(result);
         }
     }
     return got;

@@ -51,10 +51,7 @@ PngEncoder::PngEncoder(const Bitmap& bitmap) : bitmap_(bitmap) {
 }
 
 void PngEncoder::setDeflateLevel(int level) {
-    if (level < 0 || level > 9) {
-        throw EInvalidGraphicOperation("Compression level " + std::to_string(level) +
-                                       " is outside 0 to 9");
-    }
+    checkDeflateLevel(level); // now, before any file is opened
     deflateLevel_ = level;
 }
 
@@ -77,12 +74,7 @@ void PngEncoder::writeHeader(ByteSink& sink) const {
 }
 
 void PngEncoder::writePalette(ByteSink& sink) const {
-    std::vector<std::uint8_t> plte;
-    plte.reserve(3 * Palette::kMaxEntries);
-    for (const PaletteEntry& entry : bitmap_.palette().entries()) {
-        plte.insert(plte.end(), {entry.peRed, entry.peGreen, entry.peBlue});
-    }
-    writeChunk(sink, "PLTE", plte);
+    writeChunk(sink, "PLTE", paletteRgb(bitmap_.palette()));
 }
 
 // Entries before the first one holding the transparent colour stay opaque. Without such an

@@ -20,4 +20,13 @@ void requireWorkingBitmap(const Bitmap& bitmap, std::string_view format) {
     }
 }
 
+std::vector<std::uint8_t> paletteRgb(const Palette& palette) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(3 * palette.size());
+    for (const PaletteEntry& entry : palette.entries()) {
+        rgb.insert(rgb.end(), {entry.peRed, entry.peGreen, entry.peBlue});
+    }
+    return rgb;
+}
+
 } // namespace pelmora

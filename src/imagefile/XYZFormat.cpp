@@ -92,14 +92,9 @@ std::array<std::uint8_t, 256> lowestIndexByColour(const Palette& palette) {
 }
 
 void writeBody(const Bitmap& image, Deflater& deflater) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::max(kPaletteBytes, std::size_t(image.width())));
-    for (const PaletteEntry& entry : image.palette().entries()) {
-        bytes.insert(bytes.end(), {entry.peRed, entry.peGreen, entry.peBlue});
-    }
-    deflater.write(bytes);
+    deflater.write(paletteRgb(image.palette()));
     const auto lowest = lowestIndexByColour(image.palette());
-    bytes.resize(std::size_t(image.width()));
+    std::vector<std::uint8_t> bytes(std::size_t(image.width()));
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* row = image.scanLine(y);
         std::transform(row, row + image.width(), bytes.begin(),

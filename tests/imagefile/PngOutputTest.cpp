@@ -67,6 +67,16 @@ std::vector<std::string> chunkTypes(const std::vector<std::uint8_t>& file) {
     return types;
 }
 
+std::vector<std::size_t> idatSizes(const std::vector<std::uint8_t>& file) {
+    std::vector<std::size_t> sizes;
+    for (const PngChunk& chunk : pngChunks(file)) {
+        if (chunk.type == "IDAT") {
+            sizes.push_back(chunk.data.size());
+        }
+    }
+    return sizes;
+}
+
 std::vector<std::uint8_t> encode(const Bitmap& bitmap, int level,
                                  PngFilterSet filters = kAllPredictors) {
     PngEncoder encoder(bitmap);
@@ -176,12 +186,7 @@ TEST(PngOutput, LargeImagesSplitIntoFullIdatChunksAndLevelZeroStoresBlocks) {
         SCOPED_TRACE("level " + std::to_string(level));
         const auto file = encode(bitmap, level);
         expectFaithfulPng(file, bitmap, dir);
-        std::vector<std::size_t> sizes;
-        for (const PngChunk& chunk : pngChunks(file)) {
-            if (chunk.type == "IDAT") {
-                sizes.push_back(chunk.data.size());
-            }
-        }
+        const std::vector<std::size_t> sizes = idatSizes(file);
         ASSERT_GE(sizes.size(), 4u); // 240 000 noisy bytes barely compress
         for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
             EXPECT_EQ(sizes[i], PngEncoder::IdatChunkSize);
@@ -222,12 +227,7 @@ TEST(PngOutput, StreamOfExactlyTwoChunksGivesNoEmptyChunk) {
             continue;
         }
         const auto file = encode(bitmap, 0);
-        std::vector<std::size_t> sizes;
-        for (const PngChunk& chunk : pngChunks(file)) {
-            if (chunk.type == "IDAT") {
-                sizes.push_back(chunk.data.size());
-            }
-        }
+        const std::vector<std::size_t> sizes = idatSizes(file);
         EXPECT_EQ(sizes,
                   (std::vector<std::size_t>{PngEncoder::IdatChunkSize, PngEncoder::IdatChunkSize}));
         TempDir dir;

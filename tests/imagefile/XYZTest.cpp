@@ -57,6 +57,21 @@ Bytes xyzWithBody(std::uint16_t width, std::uint16_t height, std::size_t bodyByt
     return join(header("XYZ1", width, height), zlibStream(body));
 }
 
+// Takes `room` bytes, then refuses like a full disk.
+class FullSink : public ByteSink {
+public:
+    explicit FullSink(std::size_t room) : room_(room) {}
+    void write(std::span<const std::uint8_t> bytes) override {
+        if (bytes.size() > room_) {
+            throw EWriteError("disk full");
+        }
+        room_ -= bytes.size();
+    }
+
+private:
+    std::size_t room_;
+};
+
 void expectSameImage(const Bitmap& actual, const Bitmap& expected) {
     EXPECT_EQ(actual.width(), expected.width());
     EXPECT_EQ(actual.height(), expected.height());
@@ -151,6 +166,8 @@ TEST(XYZ, DefectiveFilesRaiseTheirErrorAndLeaveTheImageAlone) {
          typeid(EXYZFileSizeError), lengthError},
         {"wrong checksum", badChecksum, typeid(EZlibError), "Fehler"},
         {"no zlib data", join(header("XYZ1", 4, 3), Bytes(40, 0xFF)), typeid(EZlibError), "Fehler"},
+        {"stream wanting a preset dictionary", join(header("XYZ1", 4, 3), {0x78, 0xBB, 0, 0, 0, 1}),
+         typeid(EZlibError), "Fehler"},
         {"size beyond the limits", join(header("XYZ1", 65535, 65535), zlibStream(Bytes(768))),
          typeid(EInvalidGraphic), "Image size 65535 x 65535 is not supported"},
     };
@@ -167,6 +184,24 @@ TEST(XYZ, DefectiveFilesRaiseTheirErrorAndLeaveTheImageAlone) {
         }
         EXPECT_EQ(image.width(), 4);
         EXPECT_EQ(image.height(), 3);
+    }
+}
+
+TEST(XYZ, FailedHeaderWriteRaisesTheXyzWriteErrorAndLaterOnesPassUnchanged) {
+    const TXYZImage image(workingBitmap(40, 30, pattern));
+    FullSink noRoom(7), roomForHeader(8);
+    try {
+        image.saveTo(noRoom);
+        ADD_FAILURE() << "no error";
+    } catch (const EXYZWriteError& e) {
+        EXPECT_EQ(e.message(), "Failed writing XYZ file to hard disk or memory: disk full");
+    }
+    try {
+        image.saveTo(roomForHeader);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::type_index(typeid(e)), std::type_index(typeid(EWriteError)));
+        EXPECT_EQ(e.message(), "disk full");
     }
 }
 
