@@ -144,7 +144,7 @@ TEST(Bitmap, BadBmpDataLeavesTheBitmapUnchanged) {
     Bitmap b(2, 2);
     b.setPixel(0, 0, makeColor(1, 2, 3));
     auto truncated = makeBmp(4, 4, 24, 0, std::vector<std::uint8_t>(48));
-    truncated.resize(truncated.size() - 1);
+    truncated.pop_back();
     auto huge = makeBmp(1, 1, 24, 0, std::vector<std::uint8_t>(4));
     put32(huge, 18, 3000000);
     put32(huge, 22, 2000000);
