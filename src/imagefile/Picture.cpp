@@ -3,12 +3,10 @@
 #include "imagefile/Decoders.h"
 #include "imagefile/XYZ.h"
 #include "platform/Exceptions.h"
+#include "platform/FileBytes.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <mutex>
 
 namespace pelmora {
@@ -23,14 +21,6 @@ std::vector<TPictureFormat>& registry() {
         {"bmp", "Bitmaps", newBitmapImage},
     };
     return formats;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-[[noreturn]] void throwOpenError(const std::string& fileName, const std::string& reason) {
-    throw EFOpenError(formatText("Datei %s kann nicht geöffnet werden. %s", {fileName, reason}));
 }
 
 } // namespace
@@ -59,26 +49,6 @@ std::string fileExtension(std::string_view fileName) {
     const std::string name = lastPathComponent(fileName);
     const auto dot = name.find_last_of('.');
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
-std::vector<std::uint8_t> readWholeFile(const std::string& fileName, std::size_t maxBytes) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file) {
-        throwOpenError(fileName, std::strerror(errno));
-    }
-    std::vector<std::uint8_t> data;
-    std::uint8_t buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        if (data.size() + got > maxBytes) {
-            throw EReadError("File " + fileName + " is too large");
-        }
-        data.insert(data.end(), buffer, buffer + got);
-    }
-    if (std::ferror(file.get())) {
-        throwOpenError(fileName, std::strerror(errno));
-    }
-    return data;
 }
 
 void LoadPicture(TPicture& picture, const std::string& fileName) {

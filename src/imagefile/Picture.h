@@ -48,9 +48,4 @@ void LoadPicture(TPicture& picture, const std::string& fileName);
 // A new source bitmap of the picture's size; throws EInvalidGraphic for an empty picture.
 std::unique_ptr<Bitmap> ConvertToSourceBitmap(const TPicture& picture);
 
-// Reads a whole file, refusing files beyond `maxBytes`. Throws EFOpenError with
-// "Datei %s kann nicht geöffnet werden. %s" when it cannot be opened.
-std::vector<std::uint8_t> readWholeFile(const std::string& fileName,
-                                        std::size_t maxBytes = std::size_t(256) << 20);
-
 } // namespace pelmora
