@@ -1,5 +1,7 @@
 #include "imagefile/PngChunks.h"
 
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 
 #include <zlib.h>
@@ -11,8 +13,6 @@
 namespace pelmora {
 
 namespace {
-
-constexpr std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
@@ -31,7 +31,7 @@ bool isType(const std::uint8_t* p, const char* type) {
 } // namespace
 
 bool hasPngSignature(std::span<const std::uint8_t> data) {
-    return data.size() >= 8 && std::memcmp(data.data(), kSignature, 8) == 0;
+    return data.size() >= 8 && std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
 }
 
 PngChunkInfo readPngChunks(std::span<const std::uint8_t> data) {

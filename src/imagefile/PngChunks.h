@@ -18,6 +18,9 @@ struct PngChunkInfo {
 };
 
 // Whether `data` starts with the eight bytes every PNG file starts with.
+// The eight bytes every PNG file starts with.
+inline constexpr std::array<std::uint8_t, 8> kPngSignature = {137, 80, 78, 71, 13, 10, 26, 10};
+
 bool hasPngSignature(std::span<const std::uint8_t> data);
 
 // Walks the chunk list; chunks with a wrong CRC are skipped, as libpng skips ancillary

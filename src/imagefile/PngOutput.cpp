@@ -1,5 +1,7 @@
 #include "imagefile/PngOutput.h"
 
+#include "imagefile/PngChunks.h"
+
 #include "imagefile/Deflater.h"
 #include "imagefile/WorkingBitmap.h"
 #include "platform/AtomicFile.h"
@@ -14,8 +16,6 @@
 namespace pelmora {
 
 namespace {
-
-constexpr std::array<std::uint8_t, 8> kSignature = {137, 80, 78, 71, 13, 10, 26, 10};
 
 void putBigEndian(std::uint8_t* at, std::uint32_t value) {
     at[0] = std::uint8_t(value >> 24);
@@ -56,7 +56,7 @@ void PngEncoder::setDeflateLevel(int level) {
 }
 
 void PngEncoder::save(ByteSink& sink) const {
-    sink.write(kSignature);
+    sink.write(kPngSignature);
     writeHeader(sink);
     writePalette(sink);
     writeTransparency(sink);
