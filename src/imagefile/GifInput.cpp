@@ -118,10 +118,8 @@ Bitmap fullScreenFrame(GifFileType* gif, Palette palette) {
     const GifImageDesc& frame = gif->Image;
     std::vector<std::uint8_t> pixels =
         readFrameIndices(gif, AlignedRowBytes(std::size_t(frame.Width), 8, 32));
-    Bitmap bitmap;
-    bitmap.assign(frame.Width, frame.Height, PixelFormat::pf8bit, std::move(palette),
-                  std::move(pixels));
-    return bitmap;
+    return Bitmap::fromRows(frame.Width, frame.Height, PixelFormat::pf8bit, std::move(palette),
+                            std::move(pixels));
 }
 
 Bitmap frameOverWhite(int screenWidth, int screenHeight, GifFileType* gif, const Palette& palette) {
@@ -143,9 +141,8 @@ Bitmap frameOverWhite(int screenWidth, int screenHeight, GifFileType* gif, const
             row[3 * x + 2] = redOf(c);
         }
     }
-    Bitmap bitmap;
-    bitmap.assign(screenWidth, screenHeight, PixelFormat::pf24bit, Palette(), std::move(pixels));
-    return bitmap;
+    return Bitmap::fromRows(screenWidth, screenHeight, PixelFormat::pf24bit, Palette(),
+                            std::move(pixels));
 }
 
 } // namespace

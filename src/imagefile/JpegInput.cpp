@@ -83,10 +83,8 @@ void TJPEGImage::loadFromData(std::span<const std::uint8_t> data) {
     // Photographs rarely pack more than 64 pixels into a byte.
     RowStore store(stride, decoder.height(), data.size() * 64 * bitsPerPixel(format) / 8);
     decodeRows(decoder, store, stride);
-    Bitmap image;
-    image.assign(decoder.width(), decoder.height(), format, grey ? decoder.colorMap() : Palette(),
-                 store.take());
-    setImage(std::move(image));
+    setImage(Bitmap::fromRows(decoder.width(), decoder.height(), format,
+                              grey ? decoder.colorMap() : Palette(), store.take()));
 }
 
 } // namespace pelmora

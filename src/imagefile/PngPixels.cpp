@@ -11,9 +11,8 @@ Bitmap indexedPixels(PngDecoder& decoder, Palette palette) {
     const std::size_t stride = AlignedRowBytes(std::size_t(h.width), 8, 32);
     std::vector<std::uint8_t> pixels(stride * std::size_t(h.height));
     decoder.readRows(pixels, stride);
-    Bitmap bitmap;
-    bitmap.assign(h.width, h.height, PixelFormat::pf8bit, std::move(palette), std::move(pixels));
-    return bitmap;
+    return Bitmap::fromRows(h.width, h.height, PixelFormat::pf8bit, std::move(palette),
+                            std::move(pixels));
 }
 
 // RGB rows are decoded straight into the bitmap and turned into gamma-corrected BGR in place.
@@ -31,9 +30,7 @@ Bitmap rgbPixels(PngDecoder& decoder, const GammaTable& gamma) {
             p[2] = red;
         }
     }
-    Bitmap bitmap;
-    bitmap.assign(h.width, h.height, PixelFormat::pf24bit, Palette(), std::move(pixels));
-    return bitmap;
+    return Bitmap::fromRows(h.width, h.height, PixelFormat::pf24bit, Palette(), std::move(pixels));
 }
 
 Bitmap alphaPixels(PngDecoder& decoder, const GammaTable& gamma) {
@@ -55,9 +52,7 @@ Bitmap alphaPixels(PngDecoder& decoder, const GammaTable& gamma) {
             d[2] = blendOverWhite(gamma[s[0]], a);
         }
     }
-    Bitmap bitmap;
-    bitmap.assign(h.width, h.height, PixelFormat::pf24bit, Palette(), std::move(pixels));
-    return bitmap;
+    return Bitmap::fromRows(h.width, h.height, PixelFormat::pf24bit, Palette(), std::move(pixels));
 }
 
 } // namespace

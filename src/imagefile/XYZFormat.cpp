@@ -116,9 +116,8 @@ Bitmap readXYZ(std::span<const std::uint8_t> data) {
     Palette palette = readPalette(inflater);
     std::vector<std::uint8_t> pixels = readRows(inflater, std::size_t(width), std::size_t(height));
     requireEndOfFile(inflater);
-    Bitmap image;
-    image.assign(width, height, PixelFormat::pf8bit, std::move(palette), std::move(pixels));
-    return image;
+    return Bitmap::fromRows(width, height, PixelFormat::pf8bit, std::move(palette),
+                            std::move(pixels));
 }
 
 void writeXYZ(const Bitmap& image, int xyzLevel, ByteSink& sink) {

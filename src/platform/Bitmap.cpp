@@ -38,6 +38,13 @@ void Bitmap::reallocate(int width, int height, PixelFormat format) {
     pixels_ = std::move(pixels);
 }
 
+Bitmap Bitmap::fromRows(int width, int height, PixelFormat format, Palette palette,
+                        std::vector<std::uint8_t> pixels) {
+    Bitmap bitmap;
+    bitmap.assign(width, height, format, std::move(palette), std::move(pixels));
+    return bitmap;
+}
+
 void Bitmap::assign(int width, int height, PixelFormat format, Palette palette,
                     std::vector<std::uint8_t> pixels) {
     checkImageSize(width, height);

@@ -70,6 +70,10 @@ public:
     // unchanged and the reader's exception propagates.
     void loadFromBmp(std::span<const std::uint8_t> data);
 
+    // A bitmap made by a reader from its size, format, palette and top-down padded rows.
+    static Bitmap fromRows(int width, int height, PixelFormat format, Palette palette,
+                           std::vector<std::uint8_t> pixels);
+
     // Raw replacement used by readers: size, format, palette and top-down rows at once.
     void assign(int width, int height, PixelFormat format, Palette palette,
                 std::vector<std::uint8_t> pixels);

@@ -46,10 +46,8 @@ Bitmap readBmp(std::span<const std::uint8_t> data) {
     dibPixelFormat(in, h.bits); // an unknown depth fails before the colour table is read
     Palette palette = colorTableBefore(in, h, pixelOffset);
     DibPixels pixels = decodeDibPixels(in, pixelOffset, h, false);
-    Bitmap bitmap;
-    bitmap.assign(int(h.width), int(h.height), pixels.format, std::move(palette),
-                  std::move(pixels.rows));
-    return bitmap;
+    return Bitmap::fromRows(int(h.width), int(h.height), pixels.format, std::move(palette),
+                            std::move(pixels.rows));
 }
 
 IconDib readIconDib(std::span<const std::uint8_t> data) {
