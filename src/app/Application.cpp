@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/ModalDialogs.h"
+#include "ui/ModalDialogs.h"
 
 #include <exception>
 

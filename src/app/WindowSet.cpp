@@ -6,6 +6,8 @@
 #include "catalogue/ProgressUnit.h"
 #include "import/ImportFormUnit.h"
 #include "import/TransChooseUnit.h"
+#include "ui/ModalDialogs.h"
+#include "ui/WindowPlacement.h"
 
 namespace pelmora {
 
@@ -23,7 +25,12 @@ template <class Form> std::unique_ptr<Form> create(Form*& global) {
 WindowSet::WindowSet()
     : main_(create(PelmoraForm)), import_(create(ImportForm)), progress_(create(ProgressForm)),
       transChoose_(create(TransChooseForm)), addMode_(create(AddModeForm)),
-      about_(create(AboutForm)) {}
+      about_(create(AboutForm)) {
+    QObject::connect(main_.get(), &TPelmoraForm::aboutRequested, main_.get(), [this] {
+        centreOn(*about_, *main_);
+        modalDialogs().execDialog(*about_);
+    });
+}
 
 // The members go in reverse order of creation, dialogs before the main window; the
 // globals must not outlive them.

@@ -1,8 +1,7 @@
 #include "catalogue/PelmoraUnit.h"
 
-#include "app/AboutUnit.h"
-#include "app/ModalDialogs.h"
-#include "app/WindowPlacement.h"
+#include "ui/ModalDialogs.h"
+#include "ui/WindowPlacement.h"
 #include "catalogue/MainWindowLayout.h"
 
 #include <QAction>
@@ -228,8 +227,7 @@ bool TPelmoraForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPelmoraForm::MIAboutClick() {
-    centreOn(*AboutForm, *this);
-    modalDialogs().execDialog(*AboutForm);
+    emit aboutRequested();
 }
 
 // The bodies of the catalogue commands arrive with the catalogue's editing and import.

@@ -59,6 +59,10 @@ public:
     // The "Move to..." items, indexed by category (2 to 17).
     std::array<QAction*, kImgTypeCount> moveToItems{};
 
+signals:
+    // "About Pelmora..." was chosen; the owner of the window set opens the About window.
+    void aboutRequested();
+
 public slots:
     void MIAboutClick();
     void AddBtnClick();

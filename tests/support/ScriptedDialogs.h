@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModalDialogs.h"
+#include "ui/ModalDialogs.h"
 
 #include <QDialog>
 #include <QString>

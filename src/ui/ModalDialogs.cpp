@@ -1,4 +1,4 @@
-#include "app/ModalDialogs.h"
+#include "ui/ModalDialogs.h"
 
 #include <QDialog>
 #include <QFileDialog>
