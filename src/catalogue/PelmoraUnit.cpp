@@ -1,15 +1,24 @@
 #include "catalogue/PelmoraUnit.h"
 
-#include "ui/ModalDialogs.h"
-#include "ui/WindowPlacement.h"
+#include "catalogue/AddModeUnit.h"
+#include "catalogue/CategoryChoice.h"
 #include "catalogue/MainWindowLayout.h"
+#include "catalogue/ProgressUnit.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "ui/ModalDialogs.h"
+#include "ui/NativePath.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -31,6 +40,25 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
 };
+
+// The category a list box or "Move to..." item is tagged with; itNone for anything else.
+TImgType tagOf(const QObject* object) {
+    const int tag = object != nullptr ? object->property("Tag").toInt() : 0;
+    return tag >= kFirstImgType && tag <= kLastImgType ? TImgType(tag) : itNone;
+}
+
+// The local files of a drop from a file manager, in the order delivered.
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data != nullptr) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                files.append(url.toLocalFile());
+            }
+        }
+    }
+    return files;
+}
 
 // Bottom-row controls anchored to the right edge: their distance to it stays fixed.
 constexpr int kAddBtnRightGap = TPelmoraForm::kClientWidth2000 - 424;
@@ -59,15 +87,11 @@ TPelmoraForm::~TPelmoraForm() {
 }
 
 void TPelmoraForm::FormCreate() {
-    for (int t = kFirstImgType; t <= kLastImgType; ++t) {
-        paths_[std::size_t(t)] = std::make_unique<TPathList>();
-    }
+    catalogue_ = std::make_unique<Catalogue>(static_cast<CatalogueView&>(*this));
 }
 
 void TPelmoraForm::FormDestroy() {
-    for (auto& paths : paths_) {
-        paths.reset();
-    }
+    catalogue_.reset();
 }
 
 void TPelmoraForm::createGroups() {
@@ -83,6 +107,7 @@ void TPelmoraForm::createGroups() {
         list->setObjectName(place.listName);
         list->setGeometry(place.list);
         list->setProperty("Tag", n);
+        list->setAccessibleName(group->title().remove(QLatin1Char('&')));
         wireList(list);
         group->setVisible(!isMaker2003Only(t));
         groups_[std::size_t(n)] = group;
@@ -153,6 +178,7 @@ void TPelmoraForm::createListPopup() {
                                 this, &TPelmoraForm::MIClick);
         item->setObjectName(QStringLiteral("MI") + item->text());
         item->setData(n);
+        item->setProperty("Tag", n);
         item->setVisible(!isMaker2003Only(t));
         moveToItems[std::size_t(n)] = item;
     }
@@ -175,14 +201,26 @@ void TPelmoraForm::setClientWidth(int width) {
 }
 
 TImgType TPelmoraForm::listType(const QWidget* list) {
-    const int tag = list != nullptr ? list->property("Tag").toInt() : 0;
-    return tag >= kFirstImgType && tag <= kLastImgType ? TImgType(tag) : itNone;
+    return tagOf(list);
 }
+
 
 // Where the window system has no system menu to extend, a right-click on the window's
 // free area offers the same items.
 void TPelmoraForm::contextMenuEvent(QContextMenuEvent* event) {
     SystemPopup->popup(event->globalPos());
+}
+
+void TPelmoraForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TPelmoraForm::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    event->acceptProposedAction();
+    DropTargetDragDrop(files);
 }
 
 bool TPelmoraForm::eventFilter(QObject* watched, QEvent* event) {
@@ -191,9 +229,14 @@ bool TPelmoraForm::eventFilter(QObject* watched, QEvent* event) {
     if (list == nullptr && widget != nullptr) {
         list = qobject_cast<QListWidget*>(widget->parentWidget());
     }
-    if (list == nullptr || listType(list) == itNone) {
-        return QWidget::eventFilter(watched, event);
+    if (list != nullptr && listType(list) != itNone && filterListEvent(list, event)) {
+        return true;
     }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The list boxes' own events that the window handles for all of them.
+bool TPelmoraForm::filterListEvent(QListWidget* list, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
         ListDblClick(list);
@@ -205,46 +248,249 @@ bool TPelmoraForm::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        bool accept = false;
-        ListDragOver(list, drop, accept);
-        accept ? drop->acceptProposedAction() : drop->ignore();
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const bool fromFiles = !droppedFiles(drag->mimeData()).isEmpty();
+        fromFiles || ListDragOver(list, drag->source()) ? drag->acceptProposedAction()
+                                                        : drag->ignore();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         auto* source = qobject_cast<QListWidget*>(drop->source());
-        drop->setDropAction(Qt::IgnoreAction); // the lists are rebuilt from the path lists
+        // The lists are rebuilt from the catalogue, so the drag itself moves nothing.
+        drop->setDropAction(Qt::IgnoreAction);
         drop->accept();
-        if (source != nullptr) {
+        if (source != nullptr && listType(source) != itNone) {
             ListDragDrop(list, source);
+        } else {
+            DropTargetDragDrop(droppedFiles(drop->mimeData()));
         }
         return true;
     }
     default:
-        return QWidget::eventFilter(watched, event);
+        return false;
     }
+}
+
+// ---- the catalogue as the window shows it
+
+void TPelmoraForm::entryAdded(TImgType category, const CatalogueEntry& entry) {
+    const QString path = fromNativePath(entry.path);
+    auto* item = new QListWidgetItem(fromNativePath(lastPathComponent(entry.path)));
+    item->setToolTip(entry.width > 0 ? QStringLiteral("%1\n%2 × %3 pixels")
+                                           .arg(path)
+                                           .arg(entry.width)
+                                           .arg(entry.height)
+                                     : path);
+    list(category)->addItem(item);
+}
+
+void TPelmoraForm::entryRemoved(TImgType category, int index) {
+    delete list(category)->takeItem(index);
+}
+
+void TPelmoraForm::listFrozen(TImgType category, bool frozen) {
+    QListWidget* box = list(category);
+    box->setUpdatesEnabled(!frozen);
+    if (!frozen) {
+        box->viewport()->update();
+    }
+}
+
+bool TPelmoraForm::isSelected(TImgType category, int index) const {
+    const QListWidgetItem* item = list(category)->item(index);
+    return item != nullptr && item->isSelected();
+}
+
+void TPelmoraForm::showError(const std::string& text) {
+    modalDialogs().showError(this, kErrorCaption, fromNativePath(text));
+}
+
+void TPelmoraForm::startProgress(const std::string& caption, int max) {
+    StartProgressTracking(QString::fromStdString(caption), max);
+}
+
+QListWidget* TPelmoraForm::GetList(TImgType category) const {
+    for (QListWidget* box : lists_) {
+        if (box != nullptr && category != itNone && listType(box) == category) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+QString TPelmoraForm::GetItem(TImgType category, int index) const {
+    return fromNativePath(catalogue_->GetItem(category, index));
+}
+
+void TPelmoraForm::AddItem(TImgType category, const QString& path) {
+    catalogue_->AddItem(category, toNativePath(path));
+}
+
+bool TPelmoraForm::AddItemChecked(const QString& path, TImgTypes allowed, bool quiet) {
+    return catalogue_->AddItemChecked(toNativePath(path), allowed, nullptr, quiet);
+}
+
+void TPelmoraForm::ErrorMsg(const char* format, const QString& path) {
+    catalogue_->ErrorMsg(format, toNativePath(path));
+}
+
+void TPelmoraForm::StartProgressTracking(const QString& caption, int max) {
+    centreOn(*ProgressForm, *this);
+    ProgressForm->Bar->setMaximum(max);
+    ProgressForm->Bar->setValue(0);
+    ProgressForm->setWindowTitle(caption);
+    ProgressForm->show();
+    setEnabled(false);
+}
+
+void TPelmoraForm::StepProgressTracking() {
+    ProgressForm->Bar->setValue(ProgressForm->Bar->value() + 1);
+    QCoreApplication::processEvents();
+}
+
+void TPelmoraForm::EndProgressTracking() {
+    setEnabled(true);
+    ProgressForm->hide();
+}
+
+// ---- adding files
+
+QString TPelmoraForm::openDialogFilter() {
+    static const char* const filters[][2] = {
+        {"All supported types (*.png, *.gif, *.pcx, *.gif, *.xyz, *.jpg, *.jpeg, *.bmp, *.emf, "
+         "*.wmf)",
+         "*.png;*.gif;*.pcx;*.cur;*.gif;*.ani;*.xyz;*.jpg;*.jpeg;*.bmp;*.emf;*.wmf"},
+        {"RPG Maker Image types (*.png, *.bmp, *.xyz)", "*.png;*.bmp;*.xyz"},
+        {"Portable Network Graphics (*.png)", "*.png"},
+        {"GIF Image (*.gif)", "*.gif"},
+        {"PCX Image (*.pcx)", "*.pcx"},
+        {"CompuServe GIF Image (*.gif)", "*.gif"},
+        {"ASCII XYZ image format (*.xyz)", "*.xyz"},
+        {"JPEG Image (*.jpg)", "*.jpg"},
+        {"JPEG Image (*.jpeg)", "*.jpeg"},
+        {"Bitmaps (*.bmp)", "*.bmp"},
+        {"Enhanced Meta File (*.emf)", "*.emf"},
+        {"Windows Meta File (*.wmf)", "*.wmf"},
+    };
+    // Each entry is "description (patterns)"; the dialog shows only the description.
+    QStringList entries;
+    for (const auto& [description, patterns] : filters) {
+        entries.append(QStringLiteral("%1 (%2)").arg(QLatin1String(description),
+                                                      QString::fromLatin1(patterns).replace(
+                                                          QLatin1Char(';'), QLatin1Char(' '))));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+bool TPelmoraForm::OpenDlgExecute(int mode) {
+    std::optional<QStringList> files = modalDialogs().openFiles(this, openDialogFilter(), 0);
+    if (!files) {
+        return false;
+    }
+    OpenDlgFiles = std::move(*files);
+    AddModeForm->AutoSortChBx->setEnabled(mode == 1);
+    centreOn(*AddModeForm, *this);
+    // Closing the dialog by its close box adds as well.
+    modalDialogs().execDialog(*AddModeForm);
+    return true;
+}
+
+void TPelmoraForm::AddItems(const QStringList& files, int mode) {
+    std::vector<std::string> paths;
+    paths.reserve(std::size_t(files.size()));
+    for (const QString& file : files) {
+        paths.push_back(toNativePath(file));
+    }
+    catalogue_->AddItems(paths, mode, AddModeForm->AutoSortChBx->isChecked(),
+                         AddModeForm->ShowErrorChBx->isChecked());
+}
+
+void TPelmoraForm::AddBtnClick() {
+    if (OpenDlgExecute(1)) {
+        AddItems(OpenDlgFiles, 0);
+    }
+}
+
+void TPelmoraForm::MIAddImagesClick() {
+    const TImgType target = listType(popupTarget_);
+    if (target == itNone) {
+        return;
+    }
+    if (OpenDlgExecute(target == itUncategorized ? 1 : 0)) {
+        AddItems(OpenDlgFiles, target);
+    }
+}
+
+void TPelmoraForm::DropTargetDragDrop(const QStringList& files) {
+    if (!files.isEmpty()) {
+        AddItems(files, 0);
+    }
+}
+
+// ---- list editing
+
+void TPelmoraForm::ListPopupPopup(QListWidget* list) {
+    list->setFocus();
+}
+
+void TPelmoraForm::ListDblClick(QListWidget* list) {
+    popupTarget_ = list;
+    MIAddImagesClick();
+}
+
+void TPelmoraForm::ListKeyDown(QListWidget* list, QKeyEvent* event, bool& handled) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_Delete && held == Qt::NoModifier) {
+        popupTarget_ = list;
+        MIRemoveImagesClick();
+        handled = true;
+    }
+}
+
+void TPelmoraForm::MIRemoveImagesClick() {
+    const TImgType category = listType(popupTarget_);
+    if (category != itNone) {
+        catalogue_->RemoveSelected(category);
+    }
+}
+
+bool TPelmoraForm::ListDragOver(QListWidget* target, QObject* source) const {
+    return source != target && listType(qobject_cast<QWidget*>(source)) != itNone;
+}
+
+void TPelmoraForm::ListDragDrop(QObject* target, QListWidget* source) {
+    catalogue_->MoveSelected(listType(source), tagOf(target));
+}
+
+void TPelmoraForm::MIClick() {
+    if (popupTarget_ != nullptr) {
+        ListDragDrop(sender(), popupTarget_);
+    }
+}
+
+void TPelmoraForm::ShowRm2k3Groups() {
+    const bool on = Maker2k3ChBx->isChecked();
+    for (int t = itBattle2; t <= itSystem2; ++t) {
+        groups_[std::size_t(t)]->setVisible(on);
+        moveToItems[std::size_t(t)]->setVisible(on);
+    }
+    MIM->setVisible(on);
+}
+
+void TPelmoraForm::Maker2k3ChBxClick() {
+    ShowRm2k3Groups();
+    const bool on = Maker2k3ChBx->isChecked();
+    catalogue_->SetMaker2003(on);
+    setClientWidth(on ? kClientWidth2003 : kClientWidth2000);
 }
 
 void TPelmoraForm::MIAboutClick() {
     emit aboutRequested();
 }
 
-// The bodies of the catalogue commands arrive with the catalogue's editing and import.
-void TPelmoraForm::AddBtnClick() {}
+// The import run arrives with the import options.
 void TPelmoraForm::PerformBtnClick() {}
-void TPelmoraForm::Maker2k3ChBxClick() {}
-void TPelmoraForm::MIAddImagesClick() {}
-void TPelmoraForm::MIRemoveImagesClick() {}
-void TPelmoraForm::MIClick() {}
-void TPelmoraForm::ListDblClick(QListWidget* list) {
-    popupTarget_ = list;
-}
-void TPelmoraForm::ListKeyDown(QListWidget*, QKeyEvent*, bool&) {}
-void TPelmoraForm::ListDragOver(QListWidget*, QDropEvent*, bool&) {}
-void TPelmoraForm::ListDragDrop(QObject*, QListWidget*) {}
-void TPelmoraForm::ListPopupPopup(QListWidget* list) {
-    list->setFocus();
-}
 
 } // namespace pelmora

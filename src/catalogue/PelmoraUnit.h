@@ -1,8 +1,9 @@
 #pragma once
 
+#include "catalogue/Catalogue.h"
 #include "catalogue/ImgTypes.h"
-#include "catalogue/PathList.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -18,8 +19,9 @@ class QPushButton;
 namespace pelmora {
 
 // The main window: one group box with a list box per category, the 2003 switch and the
-// two buttons. Each list box carries its category number as its "Tag" property.
-class TPelmoraForm : public QWidget {
+// two buttons. Each list box carries its category number as its "Tag" property. The rules
+// live in the catalogue; the window shows it and turns the user's actions into its calls.
+class TPelmoraForm : public QWidget, private CatalogueView {
     Q_OBJECT
 public:
     static constexpr int kClientWidth2000 = 585;
@@ -29,19 +31,32 @@ public:
     explicit TPelmoraForm(QWidget* parent = nullptr);
     ~TPelmoraForm() override;
 
-    TImgTypes GetImgTypes(std::int32_t width, std::int32_t height) const {
-        return pelmora::GetImgTypes(width, height);
-    }
-    TImgType GetImportantImgType(TImgTypes types) const {
-        return pelmora::GetImportantImgType(types);
-    }
-    TImgType GetOtherImgType(TImgTypes types) const { return pelmora::GetOtherImgType(types); }
-
     QGroupBox* group(TImgType t) const { return groups_.at(std::size_t(t)); }
     QListWidget* list(TImgType t) const { return lists_.at(std::size_t(t)); }
     // The category of a list box: its tag.
     static TImgType listType(const QWidget* list);
-    TPathList& pathList(TImgType t) const { return *paths_.at(std::size_t(t)); }
+    Catalogue& catalogue() const { return *catalogue_; }
+
+    // The catalogue operations, as the window's handlers and the import run use them.
+    QListWidget* GetList(TImgType category) const;
+    int CountItems(TImgType category) const { return catalogue_->CountItems(category); }
+    QString GetItem(TImgType category, int index) const;
+    void AddItem(TImgType category, const QString& path);
+    bool AddItemChecked(const QString& path, TImgTypes allowed, bool quiet);
+    void RemoveItem(TImgType category, int index) { catalogue_->RemoveItem(category, index); }
+    void FreezeLists(TImgTypes mask) { catalogue_->FreezeLists(mask); }
+    void UnfreezeLists(TImgTypes mask) { catalogue_->UnfreezeLists(mask); }
+    void ErrorMsg(const char* format, const QString& path);
+    void StartProgressTracking(const QString& caption, int max);
+    void StepProgressTracking();
+    void EndProgressTracking();
+
+    // The open dialog's filter list, and the add-files flow behind the button and popup.
+    static QString openDialogFilter();
+    bool OpenDlgExecute(int mode);
+    void AddItems(const QStringList& files, int mode);
+    // Files dropped from a file manager, in the order delivered.
+    void DropTargetDragDrop(const QStringList& files);
 
     // Client width 585 or 729; the anchored controls keep their distance to the right edge.
     void setClientWidth(int width);
@@ -58,6 +73,11 @@ public:
     QAction* MIAbout = nullptr;
     // The "Move to..." items, indexed by category (2 to 17).
     std::array<QAction*, kImgTypeCount> moveToItems{};
+    // The files chosen in the open dialog when it was last confirmed.
+    QStringList OpenDlgFiles;
+
+    QListWidget* popupTarget() const { return popupTarget_; }
+    void setPopupTarget(QListWidget* list) { popupTarget_ = list; }
 
 signals:
     // "About Pelmora..." was chosen; the owner of the window set opens the About window.
@@ -72,16 +92,22 @@ public slots:
     void MIRemoveImagesClick();
     void MIClick();
 
-protected:
+public:
     // Shared handlers of all list boxes; they act on the list box that raised them.
-    virtual void ListDblClick(QListWidget* list);
-    virtual void ListKeyDown(QListWidget* list, QKeyEvent* event, bool& handled);
-    virtual void ListDragOver(QListWidget* target, QDropEvent* event, bool& accept);
-    virtual void ListDragDrop(QObject* target, QListWidget* source);
-    virtual void ListPopupPopup(QListWidget* list);
+    void ListDblClick(QListWidget* list);
+    void ListKeyDown(QListWidget* list, QKeyEvent* event, bool& handled);
+    bool ListDragOver(QListWidget* target, QObject* source) const;
+    // Moves the selected entries of `source` to the category of `target`: a list box or a
+    // "Move to..." item, both tagged with their category.
+    void ListDragDrop(QObject* target, QListWidget* source);
+    void ListPopupPopup(QListWidget* list);
+    void ShowRm2k3Groups();
 
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -91,10 +117,21 @@ private:
     void createListPopup();
     void createSystemPopup();
     void wireList(QListWidget* list);
+    bool filterListEvent(QListWidget* list, QEvent* event);
+
+    // CatalogueView
+    void entryAdded(TImgType category, const CatalogueEntry& entry) override;
+    void entryRemoved(TImgType category, int index) override;
+    void listFrozen(TImgType category, bool frozen) override;
+    bool isSelected(TImgType category, int index) const override;
+    void showError(const std::string& text) override;
+    void startProgress(const std::string& caption, int max) override;
+    void stepProgress() override { StepProgressTracking(); }
+    void endProgress() override { EndProgressTracking(); }
 
     std::array<QGroupBox*, kImgTypeCount> groups_{};
     std::array<QListWidget*, kImgTypeCount> lists_{};
-    std::array<std::unique_ptr<TPathList>, kImgTypeCount> paths_;
+    std::unique_ptr<Catalogue> catalogue_;
     QListWidget* popupTarget_ = nullptr;
 };
 

@@ -78,7 +78,9 @@ PngDecoder::PngDecoder(std::span<const std::uint8_t> data) {
     }
     png_set_read_fn(structs_.png, &source_, readData);
     png_set_benign_errors(structs_.png, 1);
-    png_set_user_limits(structs_.png, Bitmap::kMaxDimension, Bitmap::kMaxDimension);
+    // The size check below judges the header, so that a huge image is told apart from a
+    // broken one; libpng itself accepts what the format allows.
+    png_set_user_limits(structs_.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     if (!readInfo(structs_.png, structs_.info)) {
         fail();
     }

@@ -11,10 +11,13 @@
 namespace pelmora {
 
 void checkImageSize(std::int64_t width, std::int64_t height) {
-    if (width < 0 || height < 0 || width > Bitmap::kMaxDimension ||
-        height > Bitmap::kMaxDimension || width * height > Bitmap::kMaxPixels) {
-        throw EInvalidGraphic("Image size " + std::to_string(width) + " x " +
-                              std::to_string(height) + " is not supported");
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 0 || height < 0) {
+        throw EInvalidGraphic("Image size " + size + " is not supported");
+    }
+    if (width > Bitmap::kMaxDimension || height > Bitmap::kMaxDimension ||
+        width * height > Bitmap::kMaxPixels) {
+        throw EImageTooLarge("Image size " + size + " is too large", width, height);
     }
 }
 

@@ -95,7 +95,8 @@ private:
     bool transparent_ = false;
 };
 
-// Checks a size against the bitmap limits; throws EInvalidGraphic with a clear message.
+// Checks a size against the bitmap limits: EInvalidGraphic for a negative size,
+// EImageTooLarge for one beyond the limits.
 void checkImageSize(std::int64_t width, std::int64_t height);
 
 } // namespace pelmora

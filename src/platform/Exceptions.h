@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -39,5 +40,15 @@ PELMORA_EXCEPTION(EXYZFileSizeError, Exception)
 PELMORA_EXCEPTION(EXYZWriteError, Exception)
 
 #undef PELMORA_EXCEPTION
+
+// An image whose header asks for more pixels than the program holds in memory. Such an
+// image is always larger than any category allows, so the size is kept for the message.
+class EImageTooLarge : public EInvalidGraphic {
+public:
+    EImageTooLarge(const std::string& message, std::int64_t width, std::int64_t height)
+        : EInvalidGraphic(message), width(width), height(height) {}
+    std::int64_t width;
+    std::int64_t height;
+};
 
 } // namespace pelmora

@@ -14,4 +14,9 @@ std::string formatText(std::string_view pattern, std::initializer_list<std::stri
 std::string asciiLower(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// UTF-8 text with every letter lower-cased by Unicode's simple case mapping, so that two
+// spellings of one name ("Ärger.PNG", "ärger.png") give the same key. Bytes that are not
+// valid UTF-8 stay as they are.
+std::string foldCase(std::string_view text);
+
 } // namespace pelmora

@@ -1,5 +1,7 @@
 #include "ui/ModalDialogs.h"
 
+#include "ui/OpenPictureDialog.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -19,13 +21,7 @@ public:
     bool execDialog(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted; }
     std::optional<QStringList> openFiles(QWidget* parent, const QString& filter,
                                          int filterIndex) override {
-        QFileDialog dialog(parent);
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
-        const QStringList filters = dialog.nameFilters();
-        if (filterIndex >= 0 && filterIndex < filters.size()) {
-            dialog.selectNameFilter(filters[filterIndex]);
-        }
+        OpenPictureDialog dialog(parent, filter, filterIndex);
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;
         }

@@ -105,7 +105,7 @@ TEST_F(Shell, MainWindowLayout) {
         EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
         EXPECT_EQ(list->geometry().topLeft(), QPoint(8, 16));
         EXPECT_EQ(main.group(TImgType(t))->isVisible(), !isMaker2003Only(TImgType(t)));
-        EXPECT_EQ(main.pathList(TImgType(t)).count(), 0);
+        EXPECT_EQ(main.CountItems(TImgType(t)), 0);
     }
     EXPECT_EQ(main.list(itPicture)->size(), QSize(121, 97));
     EXPECT_EQ(main.list(itFrame)->size(), QSize(121, 49));
@@ -174,5 +174,5 @@ TEST_F(Shell, EscapingExceptionReachesTheErrorBoxAndTheProgramGoesOn) {
     EXPECT_EQ(dialogs.messages[0].caption, "Pelmora 2000");
     EXPECT_EQ(dialogs.messages[0].text, "Directory does not contain an RM2k project.");
     EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(main.pathList(itUncategorized).count(), 0);
+    EXPECT_EQ(main.CountItems(itUncategorized), 0);
 }

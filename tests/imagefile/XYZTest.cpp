@@ -169,7 +169,7 @@ TEST(XYZ, DefectiveFilesRaiseTheirErrorAndLeaveTheImageAlone) {
         {"stream wanting a preset dictionary", join(header("XYZ1", 4, 3), {0x78, 0xBB, 0, 0, 0, 1}),
          typeid(EZlibError), "Fehler"},
         {"size beyond the limits", join(header("XYZ1", 65535, 65535), zlibStream(Bytes(768))),
-         typeid(EInvalidGraphic), "Image size 65535 x 65535 is not supported"},
+         typeid(EImageTooLarge), "Image size 65535 x 65535 is too large"},
     };
     TXYZImage image;
     image.loadFromData(valid);
