@@ -67,8 +67,8 @@ bool Catalogue::AddItemChecked(const std::string& path, TImgTypes allowed, TPict
         LoadPicture(target, path);
         choice = chooseCategory(target.Width(), target.Height(), allowed, maker2003_);
         if (choice.outcome != CategoryChoice::Accepted) {
-            refusal = choice.outcome == CategoryChoice::TooLarge ? kTooLargeMessage
-                                                                 : kInvalidSizeMessage;
+            refusal =
+                choice.outcome == CategoryChoice::TooLarge ? kTooLargeMessage : kInvalidSizeMessage;
         }
     } catch (const EImageTooLarge&) {
         // Beyond what the program holds in memory, so beyond every category too.

@@ -49,8 +49,7 @@ public:
     // Loads the file into `picture` (or a picture of its own when none is given) and adds
     // it to the category its size chooses among `allowed`; false when it was refused, with
     // a message unless `quiet`.
-    bool AddItemChecked(const std::string& path, TImgTypes allowed, TPicture* picture,
-                        bool quiet);
+    bool AddItemChecked(const std::string& path, TImgTypes allowed, TPicture* picture, bool quiet);
     void RemoveItem(TImgType category, int index);
 
     // Batch updates of the lists in `mask` (all lists for an empty mask); they nest.
@@ -62,8 +61,7 @@ public:
 
     // The bulk add. Mode 0 or 1 sorts as `autoSort` says; 2 to 17 adds into that category
     // only.
-    void AddItems(const std::vector<std::string>& files, int mode, bool autoSort,
-                  bool showErrors);
+    void AddItems(const std::vector<std::string>& files, int mode, bool autoSort, bool showErrors);
     // Moves the selected entries of `source` to `target`; refused ones stay, selected.
     void MoveSelected(TImgType source, TImgType target);
     void RemoveSelected(TImgType category);

@@ -17,10 +17,10 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QProgressBar>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -204,7 +204,6 @@ TImgType TPelmoraForm::listType(const QWidget* list) {
     return tagOf(list);
 }
 
-
 // Where the window system has no system menu to extend, a right-click on the window's
 // free area offers the same items.
 void TPelmoraForm::contextMenuEvent(QContextMenuEvent* event) {
@@ -277,11 +276,10 @@ bool TPelmoraForm::filterListEvent(QListWidget* list, QEvent* event) {
 void TPelmoraForm::entryAdded(TImgType category, const CatalogueEntry& entry) {
     const QString path = fromNativePath(entry.path);
     auto* item = new QListWidgetItem(fromNativePath(lastPathComponent(entry.path)));
-    item->setToolTip(entry.width > 0 ? QStringLiteral("%1\n%2 × %3 pixels")
-                                           .arg(path)
-                                           .arg(entry.width)
-                                           .arg(entry.height)
-                                     : path);
+    item->setToolTip(
+        entry.width > 0
+            ? QStringLiteral("%1\n%2 × %3 pixels").arg(path).arg(entry.width).arg(entry.height)
+            : path);
     list(category)->addItem(item);
 }
 
@@ -376,9 +374,9 @@ QString TPelmoraForm::openDialogFilter() {
     // Each entry is "description (patterns)"; the dialog shows only the description.
     QStringList entries;
     for (const auto& [description, patterns] : filters) {
-        entries.append(QStringLiteral("%1 (%2)").arg(QLatin1String(description),
-                                                      QString::fromLatin1(patterns).replace(
-                                                          QLatin1Char(';'), QLatin1Char(' '))));
+        entries.append(QStringLiteral("%1 (%2)").arg(
+            QLatin1String(description),
+            QString::fromLatin1(patterns).replace(QLatin1Char(';'), QLatin1Char(' '))));
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -44,9 +44,11 @@ namespace {
 std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return std::uint8_t(text[k]); };
     const std::uint8_t lead = byte(i);
-    const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3
-                                                               : lead >> 3 == 30   ? 4
-                                                                                   : 0;
+    const std::size_t length = lead < 0x80       ? 1
+                               : lead >> 5 == 6  ? 2
+                               : lead >> 4 == 14 ? 3
+                               : lead >> 3 == 30 ? 4
+                                                 : 0;
     if (length == 0 || i + length > text.size()) {
         return {0, 0};
     }

@@ -18,7 +18,7 @@ QImage indexedImage(const Bitmap& bitmap) {
     for (const PaletteEntry& entry : bitmap.palette().entries()) {
         const Color c = entry.color();
         table.append(bitmap.transparent() && c == bitmap.transparentColor() ? qRgba(0, 0, 0, 0)
-                                                                             : opaque(c));
+                                                                            : opaque(c));
     }
     table.resize(256, qRgb(0, 0, 0)); // an index beyond the palette shows black
     image.setColorTable(table);
@@ -36,7 +36,7 @@ QImage trueColourImage(const Bitmap& bitmap) {
         for (int x = 0; x < bitmap.width(); ++x) {
             const Color c = bitmap.pixel(x, y);
             row[x] = bitmap.transparent() && c == bitmap.transparentColor() ? qRgba(0, 0, 0, 0)
-                                                                           : opaque(c);
+                                                                            : opaque(c);
         }
     }
     return image;

@@ -101,9 +101,9 @@ protected:
 
 TEST_F(CatalogueTest, AddingSortsBySizeAndReportsEachRefusalByFileName) {
     const std::vector<std::string> files = {
-        image("hero.bmp", 288, 256),       image("small.bmp", 100, 100),
-        image("big.bmp", 1024, 768),       image("arrow.bmp", 480, 192),
-        image("battle2.bmp", 640, 640),    (dir / "missing.png").string(),
+        image("hero.bmp", 288, 256),    image("small.bmp", 100, 100),
+        image("big.bmp", 1024, 768),    image("arrow.bmp", 480, 192),
+        image("battle2.bmp", 640, 640), (dir / "missing.png").string(),
     };
     test::writeFileBytes(dir / "notes.png", {'h', 'i'});
     test::writePngHeader(dir / "strip.png", 40000, 1); // beyond what is held in memory
@@ -133,9 +133,8 @@ TEST_F(CatalogueTest, AddingSortsBySizeAndReportsEachRefusalByFileName) {
 }
 
 TEST_F(CatalogueTest, QuietOrUnsortedAddingAndDuplicatesIgnoringCase) {
-    const std::vector<std::string> files = {image("hero.bmp", 288, 256),
-                                            image("face.bmp", 192, 192),
-                                            (dir / "missing.png").string()};
+    const std::vector<std::string> files = {
+        image("hero.bmp", 288, 256), image("face.bmp", 192, 192), (dir / "missing.png").string()};
     catalogue.AddItems(files, 1, false, false);
     EXPECT_EQ(names(itUncategorized), (std::vector<std::string>{"hero.bmp", "face.bmp"}));
     EXPECT_TRUE(view.errors.empty());
@@ -179,9 +178,8 @@ TEST_F(CatalogueTest, MovingTakesTheSelectedEntriesThatFitAndLeavesTheRestSelect
     catalogue.MoveSelected(itUncategorized, itPicture);
     EXPECT_EQ(names(itPicture), (std::vector<std::string>{"f2.bmp", "f4.bmp"}));
     EXPECT_EQ(names(itUncategorized), (std::vector<std::string>{"f1.bmp", "f3.bmp", "f5.bmp"}));
-    EXPECT_EQ(view.events, (std::vector<std::string>{
-                               "start Moving files between categories ... 2", "step", "step",
-                               "end"}));
+    EXPECT_EQ(view.events, (std::vector<std::string>{"start Moving files between categories ... 2",
+                                                     "step", "step", "end"}));
     expectInSync();
 
     select(itUncategorized, {0});
@@ -215,8 +213,8 @@ TEST_F(CatalogueTest, MovingAFileThatNoLongerLoadsKeepsIt) {
 }
 
 TEST_F(CatalogueTest, RemovingTakesOnlyTheSelectedEntries) {
-    catalogue.AddItems({image("a.bmp", 10, 10), image("b.bmp", 10, 10), image("c.bmp", 10, 10)},
-                       0, true, true);
+    catalogue.AddItems({image("a.bmp", 10, 10), image("b.bmp", 10, 10), image("c.bmp", 10, 10)}, 0,
+                       true, true);
     select(itUncategorized, {0, 2});
     catalogue.RemoveSelected(itUncategorized);
     EXPECT_EQ(names(itUncategorized), std::vector<std::string>{"b.bmp"});

@@ -57,8 +57,7 @@ void writeBmp(const std::filesystem::path& path, int width, int height, std::uin
     writeFileBytes(path, out);
 }
 
-void writePngHeader(const std::filesystem::path& path, std::uint32_t width,
-                    std::uint32_t height) {
+void writePngHeader(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     put(header, width, 4, true);

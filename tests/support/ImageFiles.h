@@ -11,7 +11,6 @@ void writeBmp(const std::filesystem::path& path, int width, int height,
 
 // A PNG whose header asks for the given size but whose image data is only a stub: enough
 // for a reader to learn the size, not to decode the image.
-void writePngHeader(const std::filesystem::path& path, std::uint32_t width,
-                    std::uint32_t height);
+void writePngHeader(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height);
 
 } // namespace pelmora::test

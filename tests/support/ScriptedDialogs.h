@@ -29,14 +29,16 @@ public:
     std::deque<std::optional<QString>> folderAnswers;
 
     std::vector<Message> messages;
+    // Called with each message as it is shown, while the caller waits for the box.
+    std::function<void(const Message&)> onMessage;
     std::vector<QDialog*> dialogsShown;
     std::vector<QString> folderPrompts;
 
     void showError(QWidget*, const QString& caption, const QString& text) override {
-        messages.push_back({QStringLiteral("error"), caption, text});
+        show({QStringLiteral("error"), caption, text});
     }
     void showInformation(QWidget*, const QString& caption, const QString& text) override {
-        messages.push_back({QStringLiteral("information"), caption, text});
+        show({QStringLiteral("information"), caption, text});
     }
     bool execDialog(QDialog& dialog) override {
         dialogsShown.push_back(&dialog);
@@ -56,6 +58,12 @@ public:
     }
 
 private:
+    void show(Message message) {
+        messages.push_back(message);
+        if (onMessage) {
+            onMessage(message);
+        }
+    }
     template <class T> static std::optional<T> pop(std::deque<std::optional<T>>& answers) {
         std::optional<T> answer;
         if (!answers.empty()) {
