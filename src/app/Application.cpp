@@ -2,6 +2,8 @@
 
 #include "ui/ModalDialogs.h"
 
+#include <QFont>
+
 #include <exception>
 
 namespace pelmora {
@@ -20,6 +22,11 @@ void showUnhandledException(const QString& message) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(kApplicationTitle);
+    // The windows have fixed pixel layouts; a desktop's larger default font would cut
+    // captions such as those of the add-files dialog.
+    QFont small = font();
+    small.setPixelSize(kUiFontPixels);
+    setFont(small);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -6,6 +6,8 @@
 namespace pelmora {
 
 inline const QString kApplicationTitle = QStringLiteral("Pelmora 2000");
+// The text size the fixed window layouts are made for.
+constexpr int kUiFontPixels = 11;
 
 // The error text as the user sees it: a full stop is added when the last character sorts
 // after the full stop.

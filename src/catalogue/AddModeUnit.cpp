@@ -7,7 +7,9 @@ namespace pelmora {
 
 TAddModeForm* AddModeForm = nullptr;
 
-TAddModeForm::TAddModeForm(QWidget* parent) : QDialog(parent) {
+TAddModeForm::TAddModeForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("AddModeForm"));
     setWindowTitle(QStringLiteral("Add files"));
     setFixedSize(225, 89);

@@ -67,9 +67,9 @@ constexpr int kPerformBtnRightGap = TPelmoraForm::kClientWidth2000 - 504;
 } // namespace
 
 TPelmoraForm::TPelmoraForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("PelmoraForm"));
     setWindowTitle(QStringLiteral("Pelmora 2000"));
     setAcceptDrops(true);
