@@ -1,5 +1,6 @@
-// Runs the real pelmora-import on real sample files and checks what it writes with
-// independent readers (libpng, pngcheck).
+// Runs the real pelmora-import on real sample files and on small files made here, and
+// checks what it writes with independent readers (libpng, pngcheck).
+#include "cli/CliOptions.h"
 #include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +66,37 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 
 using Rgb = std::array<std::uint8_t, 3>;
 
+// A 24-bit BMP file written byte by byte, so that these fixtures need no sample folder.
+void writeBmp(const fs::path& path, int width, int height,
+              const std::function<Rgb(int x, int y)>& colour) {
+    const std::uint32_t stride = std::uint32_t(3 * width + 3) / 4 * 4;
+    const std::uint32_t dataSize = stride * std::uint32_t(height);
+    std::vector<std::uint8_t> bytes;
+    auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(std::uint8_t(value >> (8 * i)));
+        }
+    };
+    bytes = {'B', 'M'};
+    put(54 + dataSize, 4), put(0, 4), put(54, 4); // file header
+    put(40, 4), put(std::uint32_t(width), 4), put(std::uint32_t(height), 4);
+    put(1, 2), put(24, 2), put(0, 4), put(dataSize, 4); // one plane, 24 bits, no compression
+    put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    for (int y = height - 1; y >= 0; --y) { // bottom row first
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = colour(x, y);
+            bytes.insert(bytes.end(), {c[2], c[1], c[0]});
+        }
+        bytes.resize(bytes.size() + stride - 3 * std::uint32_t(width), 0);
+    }
+    pelmora::test::writeFileBytes(path, bytes);
+}
+
+// A plain image of a size that has one category of its own (System, 160 x 80).
+void writeSystemBmp(const fs::path& path) {
+    writeBmp(path, 160, 80, [](int, int) { return Rgb{200, 100, 50}; });
+}
+
 pelmora::test::DecodedPng readPng(const fs::path& path) {
     return pelmora::test::decodeWithLibpng(pelmora::test::readFileBytes(path));
 }
@@ -88,7 +121,6 @@ void expectGameReady(const fs::path& path, int width, int height) {
 class ImportProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        PELMORA_REQUIRE_TESTDATA();
         fs::create_directory(project);
         std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
         fs::create_directory(scratch);
@@ -119,6 +151,7 @@ const char* kPhoto = "photos/jpeg/kodim01.jpg";
 } // namespace
 
 TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
+    PELMORA_REQUIRE_TESTDATA();
     const RunResult r =
         run(withProject({sample(kCharSet), sample(kFaceSet), sample(kSystem), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1) << r.err; // the photograph has no category of its own
@@ -137,6 +170,7 @@ TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
 }
 
 TEST_F(ImportProgram, KeyColourOfAPngSourceBecomesEntryZero) {
+    PELMORA_REQUIRE_TESTDATA();
     // Template.png declares its transparent colour with a tRNS chunk.
     const auto source = readPng(sample(kTemplate));
     ASSERT_EQ(source.bitDepth, 8);
@@ -162,6 +196,7 @@ TEST_F(ImportProgram, KeyColourOfAPngSourceBecomesEntryZero) {
 }
 
 TEST_F(ImportProgram, ParallelRunWritesTheSameBytesAsASerialOne) {
+    PELMORA_REQUIRE_TESTDATA();
     const std::vector<std::string> files = {sample(kCharSet), sample(kFaceSet), sample(kSystem),
                                             sample("rpgmaker/easyrpg-rtp/ChipSet/Dungeon.png"),
                                             sample(kTemplate)};
@@ -184,6 +219,7 @@ TEST_F(ImportProgram, ParallelRunWritesTheSameBytesAsASerialOne) {
 }
 
 TEST_F(ImportProgram, TheLaterOfTwoSourcesForOneOutputWins) {
+    PELMORA_REQUIRE_TESTDATA();
     fs::create_directories(temp.path() / "a");
     fs::create_directories(temp.path() / "b");
     fs::copy_file(sample(kCharSet), temp.path() / "a/hero.png");
@@ -210,6 +246,7 @@ TEST_F(ImportProgram, TheLaterOfTwoSourcesForOneOutputWins) {
 }
 
 TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
+    PELMORA_REQUIRE_TESTDATA();
     const fs::path broken = temp.path() / "broken.png";
     std::ofstream(broken) << "this is not a PNG file";
     const RunResult r =
@@ -223,6 +260,7 @@ TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
 }
 
 TEST_F(ImportProgram, AFileThatCannotBeWrittenFailsAndTheOthersGoOn) {
+    PELMORA_REQUIRE_TESTDATA();
     std::ofstream(project / "FaceSet") << "a file where the folder should be";
     const RunResult r = run(withProject({sample(kFaceSet), sample(kSystem)}));
     EXPECT_EQ(r.status, 1);
@@ -234,6 +272,7 @@ TEST_F(ImportProgram, AFileThatCannotBeWrittenFailsAndTheOthersGoOn) {
 }
 
 TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
+    PELMORA_REQUIRE_TESTDATA();
     const RunResult r = run(
         withProject({"--category", "picture", "--format", "xyz", sample(kPhoto), sample(kCharSet),
                      sample("rpgmaker/easyrpg-testgame/Picture/320_240.png")}));
@@ -253,6 +292,7 @@ TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
 }
 
 TEST_F(ImportProgram, DryRunWritesNothing) {
+    PELMORA_REQUIRE_TESTDATA();
     const RunResult r = run(withProject({"--dry-run", sample(kCharSet), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(
@@ -263,13 +303,59 @@ TEST_F(ImportProgram, DryRunWritesNothing) {
 }
 
 TEST_F(ImportProgram, ExitStatusForUsageAndProjectErrors) {
+    const fs::path image = temp.path() / "plain.bmp";
+    writeSystemBmp(image);
     EXPECT_EQ(run({"--help"}).status, 0);
     EXPECT_EQ(run({"--project"}).status, 2);
-    EXPECT_EQ(run(withProject({"--dither", "atkinson", sample(kCharSet)})).status, 2);
-    const RunResult notAProject = run({"--project", scratch.string(), sample(kCharSet)});
+    EXPECT_EQ(run(withProject({"--dither", "atkinson", image.string()})).status, 2);
+    const RunResult notAProject = run({"--project", scratch.string(), image.string()});
     EXPECT_EQ(notAProject.status, 2);
     EXPECT_NE(notAProject.err.find("Directory does not contain an RM2k project."),
               std::string::npos)
         << notAProject.err;
-    EXPECT_FALSE(fs::exists(scratch / "CharSet"));
+    EXPECT_FALSE(fs::exists(scratch / "System"));
+    EXPECT_EQ(run({"--project", (temp.path() / "missing").string(), image.string()}).status, 2);
+}
+
+TEST_F(ImportProgram, EveryUsageErrorGivesItsMessageAndStatusTwo) {
+    const std::string p = project.string();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "--project DIR is required"},
+        {{"a.png"}, "--project DIR is required"},
+        {{"--project", p}, "no files or folders to import"},
+        {{"--project"}, "option --project needs a value"},
+        {{"--project", p, "a.png", "--dither"}, "option --dither needs a value"},
+        {{"--project", p, "--format", "bmp", "a.png"}, "--format must be png or xyz"},
+        {{"--project", p, "--level", "10", "a.png"}, "--level must be 0 to 9 for png"},
+        {{"--project", p, "--level=-1", "a.png"}, "--level must be 0 to 9 for png"},
+        {{"--project", p, "--format", "xyz", "--level", "4", "a.png"},
+         "--level must be 0 to 3 for xyz"},
+        {{"--project", p, "--level", "x", "a.png"}, "--level needs a whole number"},
+        {{"--project", p, "--dither", "7", "a.png"}, "unknown --dither kind (see --help)"},
+        {{"--project", p, "--category", "Uncategorized", "a.png"},
+         "unknown --category Uncategorized (see --help)"},
+        {{"--project", p, "--jobs", "0", "a.png"}, "--jobs must be a number from 1 to 256"},
+        {{"--project", p, "-j", "257", "a.png"}, "--jobs must be a number from 1 to 256"},
+        {{"--project", p, "--jobs", "many", "a.png"}, "--jobs needs a whole number"},
+        {{"--project", p, "--rm2003=yes", "a.png"}, "option --rm2003 takes no value"},
+        {{"--project", p, "--frobnicate", "a.png"}, "unknown option --frobnicate"},
+        {{"--project", p, "-x", "a.png"}, "unknown option -x"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "pelmora-import: " + message + "\nTry 'pelmora-import --help'.\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(project / "Picture"));
+}
+
+TEST_F(ImportProgram, HelpPrintsTheUsageText) {
+    for (const char* option : {"--help", "-h"}) {
+        const RunResult r = run({option});
+        EXPECT_EQ(r.status, 0) << option;
+        EXPECT_EQ(r.out, pelmora::usageText()) << option;
+        EXPECT_EQ(r.err, "") << option;
+    }
 }
