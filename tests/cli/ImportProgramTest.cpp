@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,27 @@ void writeBmp(const fs::path& path, int width, int height,
 // A plain image of a size that has one category of its own (System, 160 x 80).
 void writeSystemBmp(const fs::path& path) {
     writeBmp(path, 160, 80, [](int, int) { return Rgb{200, 100, 50}; });
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The first field of each report line of a dry run (the source path), in output order; the
+// summary line is left out.
+std::vector<std::string> listedSources(const std::string& out) {
+    std::vector<std::string> sources;
+    for (const std::string& line : linesOf(out)) {
+        if (const auto tab = line.find('\t'); tab != std::string::npos) {
+            sources.push_back(line.substr(0, tab));
+        }
+    }
+    return sources;
 }
 
 pelmora::test::DecodedPng readPng(const fs::path& path) {
@@ -358,4 +380,47 @@ TEST_F(ImportProgram, HelpPrintsTheUsageText) {
         EXPECT_EQ(r.out, pelmora::usageText()) << option;
         EXPECT_EQ(r.err, "") << option;
     }
+}
+
+TEST_F(ImportProgram, FoldersGiveTheirImageFilesInNameOrder) {
+    const fs::path folder = temp.path() / "art";
+    fs::create_directories(folder / "a-sub");
+    for (const char* name : {"b.bmp", "10.BMP", "2.Bmp", "a-sub/d.bmp"}) {
+        writeSystemBmp(folder / name);
+    }
+    std::ofstream(folder / "notes.txt") << "not an image";
+    std::ofstream(folder / "README") << "not an image either";
+    const std::string f = folder.string();
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> sources;
+    };
+    const Case cases[] = {
+        {{}, {f + "/10.BMP", f + "/2.Bmp", f + "/b.bmp"}},
+        {{"-r"}, {f + "/10.BMP", f + "/2.Bmp", f + "/a-sub/d.bmp", f + "/b.bmp"}},
+        {{"--recursive"}, {f + "/10.BMP", f + "/2.Bmp", f + "/a-sub/d.bmp", f + "/b.bmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        std::vector<std::string> args = withProject({"--dry-run"});
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(f);
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(listedSources(r.out), c.sources) << r.out;
+        // Nothing else was tried: no file of the folder was rejected.
+        EXPECT_NE(r.out.find("would import " + std::to_string(c.sources.size()) +
+                             ", uncategorised 0, rejected 0, failed 0"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    // A folder and a file: each path in command-line order, the folder expanded in place.
+    const RunResult mixed =
+        run(withProject({"-n", (folder / "a-sub/d.bmp").string(), f, (folder / "b.bmp").string()}));
+    EXPECT_EQ(listedSources(mixed.out),
+              (std::vector<std::string>{f + "/a-sub/d.bmp", f + "/10.BMP", f + "/2.Bmp",
+                                        f + "/b.bmp", f + "/b.bmp"}))
+        << mixed.out;
+    EXPECT_FALSE(fs::exists(project / "System"));
 }
