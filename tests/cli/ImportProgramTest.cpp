@@ -1,10 +1,11 @@
 // Runs the real pelmora-import on real sample files and on small files made here, and
-// checks what it writes with independent readers (libpng, pngcheck).
+// checks what it writes with independent readers (libpng, zlib, pngcheck).
 #include "cli/CliOptions.h"
 #include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -423,4 +425,116 @@ TEST_F(ImportProgram, FoldersGiveTheirImageFilesInNameOrder) {
                                         f + "/b.bmp", f + "/b.bmp"}))
         << mixed.out;
     EXPECT_FALSE(fs::exists(project / "System"));
+}
+
+TEST_F(ImportProgram, XyzOutputHoldsThePaletteAndPixelsAtTheAskedLevel) {
+    // Three colours, each its own octree leaf and its own matcher cell, so no error is
+    // spread: the palette and the pixels follow from the rules alone. Leaves in path order:
+    // black, then (40,180,90) (green bit set), then (200,100,50) (red bit set).
+    constexpr int width = 160, height = 80;
+    const Rgb black{0, 0, 0}, green{40, 180, 90}, orange{200, 100, 50};
+    auto colour = [&](int x, int y) {
+        return (x + 2 * y) % 3 == 0 ? black : (x < 90 ? green : orange);
+    };
+    const fs::path source = temp.path() / "Window.bmp";
+    writeBmp(source, width, height, colour);
+    std::vector<Rgb> palette = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},   {128, 128, 0},
+                                {0, 0, 128},     {128, 0, 128},   {0, 128, 128}, {192, 192, 192},
+                                {192, 220, 192}, {166, 202, 240}, black,         green,
+                                orange};
+    palette.resize(246, black);
+    for (const Rgb& c : std::vector<Rgb>{{255, 251, 240},
+                                         {160, 160, 164},
+                                         {128, 128, 128},
+                                         {255, 0, 0},
+                                         {0, 255, 0},
+                                         {255, 255, 0},
+                                         {0, 0, 255},
+                                         {255, 0, 255},
+                                         {0, 255, 255},
+                                         {255, 255, 255}}) {
+        palette.push_back(c);
+    }
+    std::vector<std::uint8_t> expected;
+    for (const Rgb& c : palette) {
+        expected.insert(expected.end(), c.begin(), c.end());
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = colour(x, y);
+            expected.push_back(c == black ? 0 : c == green ? 11 : 12); // black: entry 0 first
+        }
+    }
+    const fs::path output = project / "System/Window.xyz";
+    // zlib records its level in the header: 0 for levels 0 and 1, 2 for 6, 3 for 9.
+    const std::tuple<std::vector<std::string>, int, bool> levels[] = {{{"--level", "0"}, 0, true},
+                                                                      {{"--level", "1"}, 0, false},
+                                                                      {{"--level", "2"}, 2, false},
+                                                                      {{"--level", "3"}, 3, false},
+                                                                      {{}, 3, false}};
+    for (const auto& [options, zlibLevel, stored] : levels) {
+        SCOPED_TRACE(::testing::PrintToString(options));
+        std::vector<std::string> args = withProject({"--format", "xyz"});
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(source.string());
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::uint8_t> file = pelmora::test::readFileBytes(output);
+        ASSERT_GT(file.size(), 10u);
+        EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "XYZ1");
+        EXPECT_EQ(file[4] | file[5] << 8, width);
+        EXPECT_EQ(file[6] | file[7] << 8, height);
+        EXPECT_EQ(file[9] >> 6, zlibLevel);
+        // Stored blocks make the body larger than what it holds; any compression of this
+        // image makes it far smaller.
+        EXPECT_EQ(file.size() > 8 + expected.size(), stored) << file.size();
+        std::vector<std::uint8_t> body(expected.size() + 1);
+        uLongf bodySize = uLongf(body.size());
+        uLong streamSize = uLong(file.size() - 8);
+        ASSERT_EQ(uncompress2(body.data(), &bodySize, file.data() + 8, &streamSize), Z_OK);
+        EXPECT_EQ(streamSize, file.size() - 8); // nothing after the stream
+        body.resize(bodySize);
+        EXPECT_EQ(body, expected);
+        fs::remove(output);
+    }
+}
+
+TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
+    const fs::path good = temp.path() / "good.bmp";
+    writeSystemBmp(good);
+    const fs::path wide = temp.path() / "wide.bmp";
+    writeBmp(wide, 641, 1, [](int, int) { return Rgb{1, 2, 3}; });
+    const fs::path square = temp.path() / "square.bmp"; // Panorama, Monster or Picture: no choice
+    writeBmp(square, 100, 100, [](int, int) { return Rgb{1, 2, 3}; });
+    const fs::path missing = temp.path() / "missing.png";
+    const RunResult r =
+        run(withProject({missing.string(), wide.string(), square.string(), good.string()}));
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> errors = linesOf(r.err);
+    ASSERT_EQ(errors.size(), 2u) << r.err;
+    EXPECT_EQ(
+        errors[0].rfind("rejected: The file \"missing.png\" is not a supported image file. ", 0),
+        0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find(missing.string()), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "rejected: The image \"wide.bmp\" is too large; not added.");
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], square.string() +
+                            "\t100x100\tUncategorized\tnot imported: no resource kind has exactly "
+                            "this size (name one with --category)");
+    EXPECT_EQ(lines[1], good.string() + " -> " + (project / "System/good.png").string());
+    EXPECT_TRUE(std::regex_match(
+        lines[2],
+        std::regex(R"(imported 1, uncategorised 1, rejected 2, failed 0, in \d+\.\d\d s)")))
+        << lines[2];
+    EXPECT_TRUE(fs::exists(project / "System/good.png"));
+    EXPECT_FALSE(fs::exists(project / "Picture"));
+
+    const RunResult dry = run(withProject({"--dry-run", good.string(), missing.string()}));
+    EXPECT_EQ(dry.status, 1);
+    EXPECT_TRUE(std::regex_match(
+        linesOf(dry.out).back(),
+        std::regex(R"(would import 1, uncategorised 0, rejected 1, failed 0, in \d+\.\d\d s)")))
+        << dry.out;
 }
