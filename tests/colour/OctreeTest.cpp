@@ -138,10 +138,10 @@ TEST(OctreePalette, FramesUpTo236ColoursWithTheSystemColours) {
 }
 
 TEST(OctreePalette, FullPaletteOfAnImageThatNeedsMerging) {
-    // Reds 0 .. 239, rows top to bottom. Worked out by hand: red 236 brings leaf 237 and a
-    // new level-7 node holding it alone; merging that node changes nothing, so the next
-    // most recent level-7 node, of 234 and 235, merges too (mean 469 / 2 = 234). 237 then
-    // counts in the leaf of 236; 238 and 239 go the same way and merge 232 with 233.
+    // Reds 0 .. 239, rows top to bottom. Worked out by hand: red 236 is the 237th leaf, the
+    // only child of a new level-7 node; merging that node changes nothing, so the next most
+    // recent level-7 node, of 234 and 235, merges too (469 / 2 = 234). 237 then counts in
+    // the leaf of 236; 238 and 239 go the same way and merge 232 with 233.
     Bitmap image(120, 2);
     for (int r = 0; r < 240; ++r) {
         image.setPixel(r % 120, r / 120, makeColor(std::uint8_t(r), 0, 0));
