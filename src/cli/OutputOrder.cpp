@@ -40,13 +40,25 @@ void OutputOrder::finished(std::size_t i) {
     changed_.notify_all();
 }
 
+void OutputOrder::setWaitObserver(std::function<void(std::size_t)> observer) {
+    std::lock_guard lock(mutex_);
+    waitObserver_ = std::move(observer);
+}
+
+bool OutputOrder::mayWrite(std::size_t i) const {
+    // Every earlier item must have said where it writes, and none of those still unfinished
+    // may write to the same place.
+    return firstUnclassified_ >= i && *unfinishedByKey_.at(*keys_[i]).begin() == i;
+}
+
 void OutputOrder::waitTurn(std::size_t i) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] {
-        // Every earlier item must have said where it writes, and none of those still
-        // unfinished may write to the same place.
-        return firstUnclassified_ >= i && *unfinishedByKey_.at(*keys_[i]).begin() == i;
-    });
+    while (!mayWrite(i)) {
+        if (waitObserver_) {
+            waitObserver_(i);
+        }
+        changed_.wait(lock);
+    }
 }
 
 } // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,8 +27,13 @@ public:
     // Item i is done, written or not.
     void finished(std::size_t i);
 
+    // Called with the lock held each time a waitTurn(i) is about to block, so that tests can
+    // see a wait happen instead of guessing from elapsed time. Set it before any waiting.
+    void setWaitObserver(std::function<void(std::size_t i)> observer);
+
 private:
     void markClassified(std::size_t i);
+    bool mayWrite(std::size_t i) const;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -35,6 +41,7 @@ private:
     std::vector<std::optional<std::string>> keys_;
     std::map<std::string, std::set<std::size_t>> unfinishedByKey_;
     std::size_t firstUnclassified_ = 0;
+    std::function<void(std::size_t)> waitObserver_;
 };
 
 } // namespace pelmora

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -166,13 +167,23 @@ TEST_F(Shell, EscapingExceptionReachesTheErrorBoxAndTheProgramGoesOn) {
         ++clicks;
         throw ERM2kInvalidPath("Directory does not contain an RM2k project");
     });
-    QTest::mouseClick(thrower, Qt::LeftButton);
-    QTest::mouseClick(thrower, Qt::LeftButton);
+    // In the running event loop, as in the program: after both errors the loop must still
+    // answer the user (F1 opens the About window) and end only when told to.
+    QTimer::singleShot(0, &main, [&] {
+        QTest::mouseClick(thrower, Qt::LeftButton);
+        QTest::mouseClick(thrower, Qt::LeftButton);
+        QTimer::singleShot(0, &main, [&] {
+            QTest::keyClick(&main, Qt::Key_F1);
+            QCoreApplication::exit(7);
+        });
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
     EXPECT_EQ(clicks, 2);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].kind, "error");
     EXPECT_EQ(dialogs.messages[0].caption, "Pelmora 2000");
     EXPECT_EQ(dialogs.messages[0].text, "Directory does not contain an RM2k project.");
+    EXPECT_EQ(dialogs.dialogsShown, std::vector<QDialog*>{AboutForm});
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.CountItems(itUncategorized), 0);
 }

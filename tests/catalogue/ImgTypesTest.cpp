@@ -27,6 +27,7 @@ const SizeCase kCases[] = {
     {480, 480, {U, P, Pa, itBattle}, itBattle},
     {480, 256, {U, P, Pa, itChipSet}, itChipSet},
     {480, 500, {U, P, Pa}, U},
+    {480, 576, {U, P, Pa}, U}, // a multiple of 96, but above 480
     {240, 240, {U, P, Pa, M}, U},
     {241, 240, {U, P, Pa}, U},
     {15, 100, {U, P}, U},

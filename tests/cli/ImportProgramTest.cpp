@@ -1,16 +1,21 @@
-// Runs the real pelmora-import on real sample files and checks what it writes with
-// independent readers (libpng, pngcheck).
+// Runs the real pelmora-import on real sample files and on small files made here, and
+// checks what it writes with independent readers (libpng, zlib, pngcheck).
+#include "cli/CliOptions.h"
 #include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +69,58 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 
 using Rgb = std::array<std::uint8_t, 3>;
 
+// A 24-bit BMP file written byte by byte, so that these fixtures need no sample folder.
+void writeBmp(const fs::path& path, int width, int height,
+              const std::function<Rgb(int x, int y)>& colour) {
+    const std::uint32_t stride = std::uint32_t(3 * width + 3) / 4 * 4;
+    const std::uint32_t dataSize = stride * std::uint32_t(height);
+    std::vector<std::uint8_t> bytes;
+    auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(std::uint8_t(value >> (8 * i)));
+        }
+    };
+    bytes = {'B', 'M'};
+    put(54 + dataSize, 4), put(0, 4), put(54, 4); // file header
+    put(40, 4), put(std::uint32_t(width), 4), put(std::uint32_t(height), 4);
+    put(1, 2), put(24, 2), put(0, 4), put(dataSize, 4); // one plane, 24 bits, no compression
+    put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    for (int y = height - 1; y >= 0; --y) { // bottom row first
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = colour(x, y);
+            bytes.insert(bytes.end(), {c[2], c[1], c[0]});
+        }
+        bytes.resize(bytes.size() + stride - 3 * std::uint32_t(width), 0);
+    }
+    pelmora::test::writeFileBytes(path, bytes);
+}
+
+// A plain image of a size that has one category of its own (System, 160 x 80).
+void writeSystemBmp(const fs::path& path) {
+    writeBmp(path, 160, 80, [](int, int) { return Rgb{200, 100, 50}; });
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The first field of each report line of a dry run (the source path), in output order; the
+// summary line is left out.
+std::vector<std::string> listedSources(const std::string& out) {
+    std::vector<std::string> sources;
+    for (const std::string& line : linesOf(out)) {
+        if (const auto tab = line.find('\t'); tab != std::string::npos) {
+            sources.push_back(line.substr(0, tab));
+        }
+    }
+    return sources;
+}
+
 pelmora::test::DecodedPng readPng(const fs::path& path) {
     return pelmora::test::decodeWithLibpng(pelmora::test::readFileBytes(path));
 }
@@ -88,7 +145,6 @@ void expectGameReady(const fs::path& path, int width, int height) {
 class ImportProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        PELMORA_REQUIRE_TESTDATA();
         fs::create_directory(project);
         std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
         fs::create_directory(scratch);
@@ -119,6 +175,7 @@ const char* kPhoto = "photos/jpeg/kodim01.jpg";
 } // namespace
 
 TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
+    PELMORA_REQUIRE_TESTDATA();
     const RunResult r =
         run(withProject({sample(kCharSet), sample(kFaceSet), sample(kSystem), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1) << r.err; // the photograph has no category of its own
@@ -137,6 +194,7 @@ TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
 }
 
 TEST_F(ImportProgram, KeyColourOfAPngSourceBecomesEntryZero) {
+    PELMORA_REQUIRE_TESTDATA();
     // Template.png declares its transparent colour with a tRNS chunk.
     const auto source = readPng(sample(kTemplate));
     ASSERT_EQ(source.bitDepth, 8);
@@ -162,6 +220,7 @@ TEST_F(ImportProgram, KeyColourOfAPngSourceBecomesEntryZero) {
 }
 
 TEST_F(ImportProgram, ParallelRunWritesTheSameBytesAsASerialOne) {
+    PELMORA_REQUIRE_TESTDATA();
     const std::vector<std::string> files = {sample(kCharSet), sample(kFaceSet), sample(kSystem),
                                             sample("rpgmaker/easyrpg-rtp/ChipSet/Dungeon.png"),
                                             sample(kTemplate)};
@@ -184,6 +243,7 @@ TEST_F(ImportProgram, ParallelRunWritesTheSameBytesAsASerialOne) {
 }
 
 TEST_F(ImportProgram, TheLaterOfTwoSourcesForOneOutputWins) {
+    PELMORA_REQUIRE_TESTDATA();
     fs::create_directories(temp.path() / "a");
     fs::create_directories(temp.path() / "b");
     fs::copy_file(sample(kCharSet), temp.path() / "a/hero.png");
@@ -210,6 +270,7 @@ TEST_F(ImportProgram, TheLaterOfTwoSourcesForOneOutputWins) {
 }
 
 TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
+    PELMORA_REQUIRE_TESTDATA();
     const fs::path broken = temp.path() / "broken.png";
     std::ofstream(broken) << "this is not a PNG file";
     const RunResult r =
@@ -223,6 +284,7 @@ TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
 }
 
 TEST_F(ImportProgram, AFileThatCannotBeWrittenFailsAndTheOthersGoOn) {
+    PELMORA_REQUIRE_TESTDATA();
     std::ofstream(project / "FaceSet") << "a file where the folder should be";
     const RunResult r = run(withProject({sample(kFaceSet), sample(kSystem)}));
     EXPECT_EQ(r.status, 1);
@@ -234,6 +296,7 @@ TEST_F(ImportProgram, AFileThatCannotBeWrittenFailsAndTheOthersGoOn) {
 }
 
 TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
+    PELMORA_REQUIRE_TESTDATA();
     const RunResult r = run(
         withProject({"--category", "picture", "--format", "xyz", sample(kPhoto), sample(kCharSet),
                      sample("rpgmaker/easyrpg-testgame/Picture/320_240.png")}));
@@ -253,6 +316,7 @@ TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
 }
 
 TEST_F(ImportProgram, DryRunWritesNothing) {
+    PELMORA_REQUIRE_TESTDATA();
     const RunResult r = run(withProject({"--dry-run", sample(kCharSet), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(
@@ -263,13 +327,214 @@ TEST_F(ImportProgram, DryRunWritesNothing) {
 }
 
 TEST_F(ImportProgram, ExitStatusForUsageAndProjectErrors) {
+    const fs::path image = temp.path() / "plain.bmp";
+    writeSystemBmp(image);
     EXPECT_EQ(run({"--help"}).status, 0);
     EXPECT_EQ(run({"--project"}).status, 2);
-    EXPECT_EQ(run(withProject({"--dither", "atkinson", sample(kCharSet)})).status, 2);
-    const RunResult notAProject = run({"--project", scratch.string(), sample(kCharSet)});
+    EXPECT_EQ(run(withProject({"--dither", "atkinson", image.string()})).status, 2);
+    const RunResult notAProject = run({"--project", scratch.string(), image.string()});
     EXPECT_EQ(notAProject.status, 2);
     EXPECT_NE(notAProject.err.find("Directory does not contain an RM2k project."),
               std::string::npos)
         << notAProject.err;
-    EXPECT_FALSE(fs::exists(scratch / "CharSet"));
+    EXPECT_FALSE(fs::exists(scratch / "System"));
+    EXPECT_EQ(run({"--project", (temp.path() / "missing").string(), image.string()}).status, 2);
+}
+
+TEST_F(ImportProgram, EveryUsageErrorGivesItsMessageAndStatusTwo) {
+    const std::string p = project.string();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "--project DIR is required"},
+        {{"a.png"}, "--project DIR is required"},
+        {{"--project", p}, "no files or folders to import"},
+        {{"--project"}, "option --project needs a value"},
+        {{"--project", p, "a.png", "--dither"}, "option --dither needs a value"},
+        {{"--project", p, "--format", "bmp", "a.png"}, "--format must be png or xyz"},
+        {{"--project", p, "--level", "10", "a.png"}, "--level must be 0 to 9 for png"},
+        {{"--project", p, "--level=-1", "a.png"}, "--level must be 0 to 9 for png"},
+        {{"--project", p, "--format", "xyz", "--level", "4", "a.png"},
+         "--level must be 0 to 3 for xyz"},
+        {{"--project", p, "--level", "x", "a.png"}, "--level needs a whole number"},
+        {{"--project", p, "--dither", "7", "a.png"}, "unknown --dither kind (see --help)"},
+        {{"--project", p, "--category", "Uncategorized", "a.png"},
+         "unknown --category Uncategorized (see --help)"},
+        {{"--project", p, "--jobs", "0", "a.png"}, "--jobs must be a number from 1 to 256"},
+        {{"--project", p, "-j", "257", "a.png"}, "--jobs must be a number from 1 to 256"},
+        {{"--project", p, "--jobs", "many", "a.png"}, "--jobs needs a whole number"},
+        {{"--project", p, "--rm2003=yes", "a.png"}, "option --rm2003 takes no value"},
+        {{"--project", p, "--frobnicate", "a.png"}, "unknown option --frobnicate"},
+        {{"--project", p, "-x", "a.png"}, "unknown option -x"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "pelmora-import: " + message + "\nTry 'pelmora-import --help'.\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(project / "Picture"));
+}
+
+TEST_F(ImportProgram, HelpPrintsTheUsageText) {
+    for (const char* option : {"--help", "-h"}) {
+        const RunResult r = run({option});
+        EXPECT_EQ(r.status, 0) << option;
+        EXPECT_EQ(r.out, pelmora::usageText()) << option;
+        EXPECT_EQ(r.err, "") << option;
+    }
+}
+
+TEST_F(ImportProgram, FoldersGiveTheirImageFilesInNameOrder) {
+    const fs::path folder = temp.path() / "art";
+    fs::create_directories(folder / "a-sub");
+    for (const char* name : {"b.bmp", "10.BMP", "2.Bmp", "a-sub/d.bmp"}) {
+        writeSystemBmp(folder / name);
+    }
+    std::ofstream(folder / "notes.txt") << "not an image";
+    std::ofstream(folder / "README") << "not an image either";
+    const std::string f = folder.string();
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> sources;
+    };
+    const Case cases[] = {
+        {{}, {f + "/10.BMP", f + "/2.Bmp", f + "/b.bmp"}},
+        {{"-r"}, {f + "/10.BMP", f + "/2.Bmp", f + "/a-sub/d.bmp", f + "/b.bmp"}},
+        {{"--recursive"}, {f + "/10.BMP", f + "/2.Bmp", f + "/a-sub/d.bmp", f + "/b.bmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        std::vector<std::string> args = withProject({"--dry-run"});
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(f);
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(listedSources(r.out), c.sources) << r.out;
+        // Nothing else was tried: no file of the folder was rejected.
+        EXPECT_NE(r.out.find("would import " + std::to_string(c.sources.size()) +
+                             ", uncategorised 0, rejected 0, failed 0"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    // A folder and a file: each path in command-line order, the folder expanded in place.
+    const RunResult mixed =
+        run(withProject({"-n", (folder / "a-sub/d.bmp").string(), f, (folder / "b.bmp").string()}));
+    EXPECT_EQ(listedSources(mixed.out),
+              (std::vector<std::string>{f + "/a-sub/d.bmp", f + "/10.BMP", f + "/2.Bmp",
+                                        f + "/b.bmp", f + "/b.bmp"}))
+        << mixed.out;
+    EXPECT_FALSE(fs::exists(project / "System"));
+}
+
+TEST_F(ImportProgram, XyzOutputHoldsThePaletteAndPixelsAtTheAskedLevel) {
+    // Three colours, each its own octree leaf and its own matcher cell, so no error is
+    // spread: the palette and the pixels follow from the rules alone. Leaves in path order:
+    // black, then (40,180,90) (green bit set), then (200,100,50) (red bit set).
+    constexpr int width = 160, height = 80;
+    const Rgb black{0, 0, 0}, green{40, 180, 90}, orange{200, 100, 50};
+    auto colour = [&](int x, int y) {
+        return (x + 2 * y) % 3 == 0 ? black : (x < 90 ? green : orange);
+    };
+    const fs::path source = temp.path() / "Window.bmp";
+    writeBmp(source, width, height, colour);
+    std::vector<Rgb> palette = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},   {128, 128, 0},
+                                {0, 0, 128},     {128, 0, 128},   {0, 128, 128}, {192, 192, 192},
+                                {192, 220, 192}, {166, 202, 240}, black,         green,
+                                orange};
+    palette.resize(246, black);
+    for (const Rgb& c : std::vector<Rgb>{{255, 251, 240},
+                                         {160, 160, 164},
+                                         {128, 128, 128},
+                                         {255, 0, 0},
+                                         {0, 255, 0},
+                                         {255, 255, 0},
+                                         {0, 0, 255},
+                                         {255, 0, 255},
+                                         {0, 255, 255},
+                                         {255, 255, 255}}) {
+        palette.push_back(c);
+    }
+    std::vector<std::uint8_t> expected;
+    for (const Rgb& c : palette) {
+        expected.insert(expected.end(), c.begin(), c.end());
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = colour(x, y);
+            expected.push_back(c == black ? 0 : c == green ? 11 : 12); // black: entry 0 first
+        }
+    }
+    const fs::path output = project / "System/Window.xyz";
+    // zlib records its level in the header: 0 for levels 0 and 1, 2 for 6, 3 for 9.
+    const std::tuple<std::vector<std::string>, int, bool> levels[] = {{{"--level", "0"}, 0, true},
+                                                                      {{"--level", "1"}, 0, false},
+                                                                      {{"--level", "2"}, 2, false},
+                                                                      {{"--level", "3"}, 3, false},
+                                                                      {{}, 3, false}};
+    for (const auto& [options, zlibLevel, stored] : levels) {
+        SCOPED_TRACE(::testing::PrintToString(options));
+        std::vector<std::string> args = withProject({"--format", "xyz"});
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(source.string());
+        const RunResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::uint8_t> file = pelmora::test::readFileBytes(output);
+        ASSERT_GT(file.size(), 10u);
+        EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "XYZ1");
+        EXPECT_EQ(file[4] | file[5] << 8, width);
+        EXPECT_EQ(file[6] | file[7] << 8, height);
+        EXPECT_EQ(file[9] >> 6, zlibLevel);
+        // Stored blocks make the body larger than what it holds; any compression of this
+        // image makes it far smaller.
+        EXPECT_EQ(file.size() > 8 + expected.size(), stored) << file.size();
+        std::vector<std::uint8_t> body(expected.size() + 1);
+        uLongf bodySize = uLongf(body.size());
+        uLong streamSize = uLong(file.size() - 8);
+        ASSERT_EQ(uncompress2(body.data(), &bodySize, file.data() + 8, &streamSize), Z_OK);
+        EXPECT_EQ(streamSize, file.size() - 8); // nothing after the stream
+        body.resize(bodySize);
+        EXPECT_EQ(body, expected);
+        fs::remove(output);
+    }
+}
+
+TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
+    const fs::path good = temp.path() / "good.bmp";
+    writeSystemBmp(good);
+    const fs::path wide = temp.path() / "wide.bmp";
+    writeBmp(wide, 641, 1, [](int, int) { return Rgb{1, 2, 3}; });
+    const fs::path square = temp.path() / "square.bmp"; // Panorama, Monster or Picture: no choice
+    writeBmp(square, 100, 100, [](int, int) { return Rgb{1, 2, 3}; });
+    const fs::path missing = temp.path() / "missing.png";
+    const RunResult r =
+        run(withProject({missing.string(), wide.string(), square.string(), good.string()}));
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> errors = linesOf(r.err);
+    ASSERT_EQ(errors.size(), 2u) << r.err;
+    EXPECT_EQ(
+        errors[0].rfind("rejected: The file \"missing.png\" is not a supported image file. ", 0),
+        0u)
+        << errors[0];
+    EXPECT_NE(errors[0].find(missing.string()), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "rejected: The image \"wide.bmp\" is too large; not added.");
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], square.string() +
+                            "\t100x100\tUncategorized\tnot imported: no resource kind has exactly "
+                            "this size (name one with --category)");
+    EXPECT_EQ(lines[1], good.string() + " -> " + (project / "System/good.png").string());
+    EXPECT_TRUE(std::regex_match(
+        lines[2],
+        std::regex(R"(imported 1, uncategorised 1, rejected 2, failed 0, in \d+\.\d\d s)")))
+        << lines[2];
+    EXPECT_TRUE(fs::exists(project / "System/good.png"));
+    EXPECT_FALSE(fs::exists(project / "Picture"));
+
+    const RunResult dry = run(withProject({"--dry-run", good.string(), missing.string()}));
+    EXPECT_EQ(dry.status, 1);
+    EXPECT_TRUE(std::regex_match(
+        linesOf(dry.out).back(),
+        std::regex(R"(would import 1, uncategorised 0, rejected 1, failed 0, in \d+\.\d\d s)")))
+        << dry.out;
 }

@@ -132,6 +132,31 @@ Indices reduce(const Bitmap& image, TDitherKind kind, const Palette& palette) {
     return indicesOf(*ReduceToPalette(source, rkGivenPalette, kind, 0, &palette));
 }
 
+// The engines' per-pixel road, as the driver's loop is described: DitherPixel at the
+// column the engine points to, NextRow after each row.
+Indices ditherPixelByPixel(const Bitmap& image, TDitherKind kind, const Palette& palette) {
+    TFastColorLookup lookup(palette);
+    const auto engine = makeDitherEngine(kind, image.width(), lookup);
+    Indices result(std::size_t(image.height()), std::vector<int>(std::size_t(image.width()), -1));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int i = 0; i < image.width(); ++i) {
+            const int x = engine->ScanColumn();
+            if (x < 0 || x >= image.width()) {
+                ADD_FAILURE() << "column " << x << " in row " << y;
+                return result;
+            }
+            const Channels in = channelsAt(image, x, y);
+            std::uint8_t r, g, b;
+            const int index = engine->DitherPixel(std::uint8_t(in[0]), std::uint8_t(in[1]),
+                                                  std::uint8_t(in[2]), r, g, b);
+            EXPECT_EQ(makeColor(r, g, b), palette[std::size_t(index)].color());
+            result[std::size_t(y)][std::size_t(x)] = index;
+        }
+        engine->NextRow();
+    }
+    return result;
+}
+
 struct Sample {
     Bitmap image;
     Palette palette;
@@ -172,6 +197,16 @@ TEST(FloydSteinbergDitherer, AgreesWithTheCarryBookkeeping) {
         SCOPED_TRACE(s.name);
         EXPECT_EQ(reduce(s.image, dkFloydSteinberg, s.palette),
                   referenceFloydSteinberg(s.image, s.palette));
+    }
+}
+
+TEST(Ditherers, PixelByPixelAgreesWithWholeRows) {
+    for (const Sample& s : samples()) {
+        for (int kind = dkNone; kind <= dkBurkes; ++kind) {
+            SCOPED_TRACE(s.name + " kind " + std::to_string(kind));
+            EXPECT_EQ(ditherPixelByPixel(s.image, TDitherKind(kind), s.palette),
+                      reduce(s.image, TDitherKind(kind), s.palette));
+        }
     }
 }
 

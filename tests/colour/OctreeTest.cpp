@@ -55,6 +55,12 @@ TEST(ColorQuantizer, MergesTheDeepestMostRecentBranch) {
          2,
          {{255, 0, 0}, {254, 0, 0}, {0, 0, 255}},
          {makeColor(0, 0, 255), makeColor(254, 0, 0)}},
+        // The fourth leaf makes one too many: the level-7 node of 4 and 5, created after
+        // that of 0 and 1, is merged; merging the older one would keep 4 and 5 apart.
+        {"most recent node of the deepest level merges",
+         3,
+         {{0, 0, 0}, {0, 0, 1}, {0, 0, 4}, {0, 0, 5}},
+         {makeColor(0, 0, 0), makeColor(0, 0, 1), makeColor(0, 0, 4)}},
         // The fourth pixel lands in the leaf made by merging the third into the second.
         {"merged leaf absorbs later colours",
          2,
@@ -128,6 +134,41 @@ TEST(OctreePalette, FramesUpTo236ColoursWithTheSystemColours) {
     }
     for (std::size_t i = 15; i < 246; ++i) {
         EXPECT_EQ(palette[i], PaletteEntry{}) << i;
+    }
+}
+
+TEST(OctreePalette, FullPaletteOfAnImageThatNeedsMerging) {
+    // Reds 0 .. 239, rows top to bottom. Worked out by hand: red 236 is the 237th leaf, the
+    // only child of a new level-7 node; merging that node changes nothing, so the next most
+    // recent level-7 node, of 234 and 235, merges too (469 / 2 = 234). 237 then counts in
+    // the leaf of 236; 238 and 239 go the same way and merge 232 with 233.
+    Bitmap image(120, 2);
+    for (int r = 0; r < 240; ++r) {
+        image.setPixel(r % 120, r / 120, makeColor(std::uint8_t(r), 0, 0));
+    }
+    std::vector<Color> expected = {makeColor(0, 0, 0),       makeColor(128, 0, 0),
+                                   makeColor(0, 128, 0),     makeColor(128, 128, 0),
+                                   makeColor(0, 0, 128),     makeColor(128, 0, 128),
+                                   makeColor(0, 128, 128),   makeColor(192, 192, 192),
+                                   makeColor(192, 220, 192), makeColor(166, 202, 240)};
+    for (int r = 0; r < 232; ++r) {
+        expected.push_back(makeColor(std::uint8_t(r), 0, 0));
+    }
+    for (int r : {232, 234, 236, 238}) { // (232+233)/2, (234+235)/2, (236+237)/2, (238+239)/2
+        expected.push_back(makeColor(std::uint8_t(r), 0, 0));
+    }
+    for (Color c :
+         {makeColor(255, 251, 240), makeColor(160, 160, 164), makeColor(128, 128, 128),
+          makeColor(255, 0, 0), makeColor(0, 255, 0), makeColor(255, 255, 0), makeColor(0, 0, 255),
+          makeColor(255, 0, 255), makeColor(0, 255, 255), makeColor(255, 255, 255)}) {
+        expected.push_back(c);
+    }
+    ASSERT_EQ(expected.size(), 256u);
+    const Palette palette = OctreePaletteForBitmap(image, 256, 8, true);
+    ASSERT_EQ(palette.size(), 256u);
+    for (std::size_t i = 0; i < 256; ++i) {
+        EXPECT_EQ(palette[i].color(), expected[i]) << "entry " << i;
+        EXPECT_EQ(palette[i].peFlags, 0) << "entry " << i;
     }
 }
 

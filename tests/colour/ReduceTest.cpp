@@ -1,9 +1,12 @@
 #include "colour/Reduce.h"
+#include "colour/Octree.h"
 #include "platform/Exceptions.h"
 
 #include "ColourTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace pelmora;
 using namespace pelmora::test;
@@ -72,39 +75,88 @@ TEST(ReduceToPalette, FixedPalettesAndTheirMatchers) {
     struct Case {
         TReductionKind kind;
         int bits;
-        std::vector<Color> paletteStart;
+        std::vector<std::pair<std::size_t, Color>> entries; // index, colour
         int index;
     };
     const Color c = makeColor(200, 100, 50);
     const std::vector<Case> cases = {
-        {rkSystem20, 0, {kSystemColors[0].color(), kSystemColors[1].color()}, 3}, // 150 away
+        {rkSystem20,
+         0,
+         {{0, kSystemColors[0].color()}, {1, kSystemColors[1].color()}, {19, kWhite}, {20, kBlack}},
+         3}, // 150 away
+        // Our fixed palette: the 6 x 6 x 6 cube, greys 255 i / 21 for i = 1 .. 20, the
+        // system colours.
         {rkHalftone,
          0,
-         {Palette::halftonePalette()[0].color()},
+         {{0, Palette::halftonePalette()[0].color()},
+          {1, makeColor(0, 0, 51)},
+          {157, makeColor(204, 102, 51)},
+          {215, kWhite},
+          {216, makeColor(12, 12, 12)},
+          {235, makeColor(242, 242, 242)},
+          {236, kBlack},
+          {237, makeColor(128, 0, 0)},
+          {255, kWhite}},
          4 * 36 + 2 * 6 + 1}, // (204,102,51)
         {rkGray4,
          0,
-         {kBlack, makeColor(128, 128, 128), makeColor(192, 192, 192), kWhite, kBlack},
+         {{0, kBlack},
+          {1, makeColor(128, 128, 128)},
+          {2, makeColor(192, 192, 192)},
+          {3, kWhite},
+          {4, kBlack}},
          1},
-        {rkBlackWhite, 0, {kBlack, kWhite, kBlack}, 0}, // brightness 31850 < 32513
-        {rkGray256, 0, {kBlack, makeColor(1, 1, 1), makeColor(255, 255, 255)}, 124},
-        {rkCube216, 0, {kBlack, makeColor(0, 0, 51)}, 3 * 36 + 2 * 6 + 1},
-        {rkOctree, 1, {c, makeColor(0, 0, 0)}, 0},
-        {rkOctree, 40, {c}, 0}, // bits beyond 8 mean 256 colours
+        {rkBlackWhite, 0, {{0, kBlack}, {1, kWhite}, {2, kBlack}}, 0}, // brightness 31850 < 32513
+        {rkGray256, 0, {{0, kBlack}, {1, makeColor(1, 1, 1)}, {255, kWhite}}, 124},
+        {rkCube216,
+         0,
+         {{0, kBlack}, {1, makeColor(0, 0, 51)}, {215, kWhite}, {216, kBlack}},
+         3 * 36 + 2 * 6 + 1},
+        {rkOctree, 1, {{0, c}, {1, makeColor(0, 0, 0)}}, 0},
+        {rkOctree, 40, {{0, c}, {1, kBlack}, {255, kBlack}}, 0}, // bits beyond 8 mean 256 colours
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(int(k.kind));
         Bitmap source = imageOf({{{200, 100, 50}}});
         const auto result = ReduceToPalette(source, k.kind, dkNone, k.bits, nullptr);
         ASSERT_EQ(result->palette().size(), 256u);
-        for (std::size_t i = 0; i + 1 < k.paletteStart.size(); ++i) {
-            EXPECT_EQ(result->palette()[i].color(), k.paletteStart[i]) << i;
+        for (const auto& [i, colour] : k.entries) {
+            EXPECT_EQ(result->palette()[i].color(), colour) << i;
         }
         EXPECT_EQ(result->scanLine(0)[0], k.index);
     }
     Bitmap source = imageOf({{{200, 100, 50}}});
     const auto gray256 = ReduceToPalette(source, rkGray256, dkNone, 0, nullptr);
     EXPECT_EQ(gray256->palette()[255].color(), kWhite);
+}
+
+TEST(ReduceToPalette, OctreeKindTakesTwoToTheBitsColours) {
+    Bitmap image(16, 16);
+    std::set<Color> colours;
+    for (int i = 0; i < 256; ++i) {
+        const Color colour = makeColor(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(7 * i));
+        image.setPixel(i % 16, i / 16, colour);
+        colours.insert(colour);
+    }
+    for (auto [bits, count] : {std::pair{0, 1}, {-3, 1}, {1, 2}, {7, 128}, {8, 256}, {40, 256}}) {
+        SCOPED_TRACE(bits);
+        Bitmap source = image, copy = image;
+        const auto result = ReduceToPalette(source, rkOctree, dkNone, bits, nullptr);
+        TDIBReader reader(copy, PixelFormat::pf24bit);
+        const Palette expected = BuildOctreePalette(reader, count, 8, false);
+        ASSERT_EQ(result->palette().size(), 256u);
+        for (std::size_t i = 0; i < 256; ++i) {
+            EXPECT_EQ(result->palette()[i], i < std::size_t(count) ? expected[i] : PaletteEntry{})
+                << i;
+        }
+        if (count == 256) { // room for every colour
+            std::set<Color> kept;
+            for (std::size_t i = 0; i < 256; ++i) {
+                kept.insert(result->palette()[i].color());
+            }
+            EXPECT_EQ(kept, colours);
+        }
+    }
 }
 
 TEST(ReduceToPalette, UnknownKindsAndEmptyPalettesGiveAnEmptyBitmap) {

@@ -63,7 +63,10 @@ TEST_F(ImportFileTest, ConfirmedChooserColourIsRecordedAsTransparent) {
 TEST_F(ImportFileTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
     for (int mode : {0, 1}) {
         settings.transparencyMode = mode;
-        const std::string written = ImportFile(sample(kActor), itCharSet, settings, [](Bitmap&) {});
+        int shown = 0;
+        const std::string written =
+            ImportFile(sample(kActor), itCharSet, settings, [&](Bitmap&) { ++shown; });
+        EXPECT_EQ(shown, mode == 0 ? 1 : 0) << mode; // mode 1 never asks the user
         const auto png = test::decodeWithLibpng(test::readFileBytes(written));
         EXPECT_FALSE(png.transparency) << mode;
         EXPECT_EQ(png.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0})) << mode;
