@@ -46,12 +46,13 @@ TEST_F(ImportFileTest, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
 }
 
 TEST_F(ImportFileTest, ConfirmedChooserColourIsRecordedAsTransparent) {
-    settings.transparencyMode = 0;
+    settings.transparencyMode = TTransparencyMode::choose;
     Color chosen = kBlack;
     const std::string written = ImportFile(sample(kActor), itCharSet, settings, [&](Bitmap& w) {
         chosen = w.palette()[57].color();
         w.setTransparentColor(chosen);
         w.setTransparent(true);
+        return true;
     });
     const auto png = test::decodeWithLibpng(test::readFileBytes(written));
     EXPECT_EQ(png.palette[0],
@@ -61,12 +62,14 @@ TEST_F(ImportFileTest, ConfirmedChooserColourIsRecordedAsTransparent) {
 }
 
 TEST_F(ImportFileTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
-    for (int mode : {0, 1}) {
+    for (TTransparencyMode mode :
+         {TTransparencyMode::choose, TTransparencyMode::firstPaletteEntry}) {
         settings.transparencyMode = mode;
-        const std::string written = ImportFile(sample(kActor), itCharSet, settings, [](Bitmap&) {});
+        const std::string written =
+            ImportFile(sample(kActor), itCharSet, settings, [](Bitmap&) { return false; });
         const auto png = test::decodeWithLibpng(test::readFileBytes(written));
-        EXPECT_FALSE(png.transparency) << mode;
-        EXPECT_EQ(png.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0})) << mode;
+        EXPECT_FALSE(png.transparency) << int(mode);
+        EXPECT_EQ(png.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0})) << int(mode);
     }
 }
 
