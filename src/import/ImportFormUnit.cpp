@@ -7,6 +7,7 @@
 #include "ui/RadioGroup.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -38,10 +39,16 @@ template <class Widget> Widget* named(Widget* widget, const char* name) {
 
 } // namespace
 
-TImportForm::TImportForm(QWidget* parent) : QDialog(parent) {
+TImportForm::TImportForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("Set Import options"));
     setFixedSize(265, 250);
+    // The places and sizes were laid out for an 8-point font, 11 pixels high.
+    QFont designFont = font();
+    designFont.setPixelSize(11);
+    setFont(designFont);
     // Created in the order of the layout, which gives the tab order.
     createProjectRow();
     createColourGroup();

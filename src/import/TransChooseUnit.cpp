@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -38,7 +39,8 @@ private:
 } // namespace
 
 TTransChooseForm::TTransChooseForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TransChooseForm"));
     setWindowTitle(QStringLiteral("Choose transparent color"));
 
@@ -68,8 +70,24 @@ TTransChooseForm::TTransChooseForm(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(ScrollBox1);
     layout->addWidget(DescPanel);
-    // Without a window frame (offscreen) the outer size is the client size.
+    // Until the window system tells the frame, the outer size is taken as the client size.
     resize(kOuterWidth, kOuterHeight);
+}
+
+void TTransChooseForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!outerSizeFitted_) {
+        // The frame is known only once the window is on screen.
+        QTimer::singleShot(kFrameWait, this, &TTransChooseForm::fitOuterSize);
+    }
+}
+
+void TTransChooseForm::fitOuterSize() {
+    const QSize frame = frameGeometry().size() - size();
+    if (!frame.isEmpty()) {
+        outerSizeFitted_ = true;
+        resize(QSize(kOuterWidth, kOuterHeight) - frame);
+    }
 }
 
 bool TTransChooseForm::chooseTransparentColor(Bitmap& working) {

@@ -42,6 +42,14 @@ public:
 protected:
     // The window has no cancel button, so Esc does nothing; the close box still closes.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Makes the outer size, frame included, 560 x 426 once the frame is known.
+    void fitOuterSize();
+
+    static constexpr int kFrameWait = 200; // milliseconds
+    bool outerSizeFitted_ = false;
 };
 
 extern TTransChooseForm* TransChooseForm;
