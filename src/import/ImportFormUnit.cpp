@@ -45,8 +45,8 @@ TImportForm::TImportForm(QWidget* parent)
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("Set Import options"));
     setFixedSize(265, 250);
-    // The places and sizes were laid out for an 8-point font, 11 pixels high.
-    QFont designFont = font();
+    // The places and sizes were laid out for a narrow 8-point font, 11 pixels high.
+    QFont designFont(QStringLiteral("Arial"));
     designFont.setPixelSize(11);
     setFont(designFont);
     // Created in the order of the layout, which gives the tab order.

@@ -1,7 +1,9 @@
 #include "import/TransChooseUnit.h"
 
 #include "import/ImportFile.h"
+#include "import/ImportRun.h"
 #include "import/TransparentImage.h"
+#include "support/LibpngReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace pelmora;
 
@@ -130,4 +134,28 @@ TEST_F(TransChooseTest, EscDoesNothingButTheCloseBoxCloses) {
     form.close();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
+    // What the main window does in transparency mode 0: the run asks, the chooser answers.
+    struct Observer : ImportRunObserver {
+        TTransChooseForm& form;
+        explicit Observer(TTransChooseForm& f) : form(f) {}
+        bool chooseTransparentColor(Bitmap& w) override { return form.chooseTransparentColor(w); }
+    } observer(form);
+    const QPoint other = pixelNotOf(working->transparentColor());
+    const Color clicked = working->pixel(other.x(), other.y());
+    answer({other}, true);
+    test::TempDir temp;
+    std::ofstream(temp / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
+    ImportSettings settings;
+    settings.projectFolder = temp.path().string();
+    settings.transparencyMode = TTransparencyMode::choose;
+    const auto source = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
+    ImportRun(settings, {{itCharSet, source.string()}}).run(observer);
+    const auto png = test::decodeWithLibpng(test::readFileBytes(temp / "CharSet/Actor1.png"));
+    EXPECT_EQ(png.palette[0],
+              (std::array<std::uint8_t, 3>{redOf(clicked), greenOf(clicked), blueOf(clicked)}));
+    EXPECT_TRUE(png.transparency);
+    EXPECT_EQ(dialogs.dialogsShown, std::vector<QDialog*>{&form});
 }
