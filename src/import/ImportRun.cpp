@@ -26,13 +26,19 @@ struct ImportRun::Prepared {
 
 namespace {
 
-void checkSettings(const ImportSettings& s) {
-    if (s.ditherKind > dkBurkes || s.pngLevel < 0 || s.pngLevel > 9 || s.xyzLevel < 0 ||
-        s.xyzLevel > 3 ||
-        (s.transparencyMode != TTransparencyMode::choose &&
-         s.transparencyMode != TTransparencyMode::firstPaletteEntry)) {
-        throw Exception("Invalid import options.");
+void require(bool valid, const char* option) {
+    if (!valid) {
+        throw Exception(std::string("Invalid import option: ") + option + ".");
     }
+}
+
+void checkSettings(const ImportSettings& s) {
+    require(s.ditherKind <= dkBurkes, "dithering");
+    require(s.transparencyMode == TTransparencyMode::choose ||
+                s.transparencyMode == TTransparencyMode::firstPaletteEntry,
+            "transparent color");
+    require(s.pngLevel >= 0 && s.pngLevel <= 9, "PNG compression 0 to 9");
+    require(s.xyzLevel >= 0 && s.xyzLevel <= 3, "XYZ compression 0 to 3");
 }
 
 void checkJobs(const std::vector<ImportJob>& jobs) {
