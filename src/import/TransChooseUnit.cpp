@@ -2,6 +2,7 @@
 
 #include "import/TransparentImage.h"
 #include "ui/ModalDialogs.h"
+#include "ui/WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -90,8 +91,11 @@ void TTransChooseForm::fitOuterSize() {
     }
 }
 
-bool TTransChooseForm::chooseTransparentColor(Bitmap& working) {
+bool TTransChooseForm::chooseTransparentColor(Bitmap& working, const QWidget* owner) {
     Image->setPicture(working);
+    if (owner != nullptr) {
+        centreOn(*this, *owner);
+    }
     OkBtn->setFocus();
     if (!modalDialogs().execDialog(*this)) {
         return false;

@@ -116,8 +116,13 @@ TEST_F(TransChooseTest, LastClickCountsAndClicksOutsideDoNothing) {
 
 TEST_F(TransChooseTest, CloseBoxKeepsTheEarlierColourUnflagged) {
     const Color before = working->transparentColor();
+    QWidget owner;
+    owner.setGeometry(300, 200, 400, 300);
     answer({pixelNotOf(before)}, false);
-    EXPECT_FALSE(form.chooseTransparentColor(*working));
+    EXPECT_FALSE(form.chooseTransparentColor(*working, &owner));
+    // Centres of even sizes round down by up to a pixel.
+    EXPECT_LE((form.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+              2);
     EXPECT_EQ(working->transparentColor(), before);
     EXPECT_FALSE(working->transparent());
 
