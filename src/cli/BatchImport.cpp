@@ -77,10 +77,11 @@ void BatchImport::write(BatchResult& result, const std::string& path) const {
     if (result.kind != BatchResult::Pending) {
         return;
     }
+    // Held no longer than this call, whether the write succeeds or not.
+    const std::vector<std::uint8_t> bytes = std::move(result.bytes);
     // Resolved again now that every earlier file for this output is written.
     result.output = OutputFileFor(path, result.category, settings_);
-    WriteOutputFile(result.output, result.bytes);
-    result.bytes = {};
+    WriteOutputFile(result.output, bytes);
     result.kind = BatchResult::Imported;
 }
 
@@ -123,7 +124,6 @@ BatchCounts BatchImport::run() {
             } catch (const std::exception& e) {
                 results_[i].kind = BatchResult::Failed;
                 results_[i].message = e.what();
-                results_[i].bytes = {};
             }
             pipeline.release(i);
             bar.clear();
