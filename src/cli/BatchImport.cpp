@@ -1,16 +1,15 @@
 #include "cli/BatchImport.h"
 
 #include "catalogue/CategoryChoice.h"
-#include "cli/OutputOrder.h"
 #include "cli/ProgressBar.h"
+#include "import/ImportRun.h"
+#include "import/OrderedPipeline.h"
+#include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <mutex>
-#include <thread>
 
 namespace pelmora {
 
@@ -20,34 +19,20 @@ std::string categoryName(TImgType t) {
     return t == itUncategorized ? "Uncategorized" : std::string(ImgTypeFolder(t));
 }
 
-// Marks an item finished on every way out of its conversion.
-class FinishGuard {
-public:
-    FinishGuard(OutputOrder& order, std::size_t i) : order_(order), i_(i) {}
-    ~FinishGuard() { order_.finished(i_); }
-    FinishGuard(const FinishGuard&) = delete;
-    FinishGuard& operator=(const FinishGuard&) = delete;
-
-private:
-    OutputOrder& order_;
-    std::size_t i_;
-};
-
 } // namespace
 
 BatchImport::BatchImport(const CliOptions& options, std::vector<std::string> files, std::FILE* out,
                          std::FILE* err)
     : options_(options), files_(std::move(files)), results_(files_.size()), out_(out), err_(err) {
     settings_.ditherKind = options.ditherKind;
-    settings_.transparencyMode = 1;
+    settings_.transparencyMode = TTransparencyMode::firstPaletteEntry;
     settings_.fileType = options.fileType;
     settings_.pngLevel = options.fileType == TImportFileType::png ? options.level : 9;
     settings_.xyzLevel = options.fileType == TImportFileType::xyz ? options.level : 3;
     settings_.projectFolder = options.projectDir;
 }
 
-void BatchImport::convert(std::size_t i, OutputOrder& order) {
-    FinishGuard guard(order, i);
+void BatchImport::convert(std::size_t i) {
     BatchResult& result = results_[i];
     const std::string& path = files_[i];
     SourceImage source;
@@ -81,12 +66,22 @@ void BatchImport::convert(std::size_t i, OutputOrder& order) {
         result.kind = BatchResult::Planned;
         return;
     }
-    order.classified(i, asciiLower(result.output));
-    const std::unique_ptr<Bitmap> working = MakeWorkingBitmap(std::move(source), settings_);
-    order.waitTurn(i);
+    auto bytes = ConvertSourceImage(std::move(source), settings_);
+    if (!bytes) {
+        throw EWriteError(formatText(kExportErrorMessage, {lastPathComponent(path)}));
+    }
+    result.bytes = std::move(*bytes);
+}
+
+void BatchImport::write(BatchResult& result, const std::string& path) const {
+    if (result.kind != BatchResult::Pending) {
+        return;
+    }
+    // Held no longer than this call, whether the write succeeds or not.
+    const std::vector<std::uint8_t> bytes = std::move(result.bytes);
     // Resolved again now that every earlier file for this output is written.
-    result.output = OutputFileFor(path, choice.type, settings_);
-    WriteWorkingBitmap(*working, result.output, settings_);
+    result.output = OutputFileFor(path, result.category, settings_);
+    WriteOutputFile(result.output, bytes);
     result.kind = BatchResult::Imported;
 }
 
@@ -117,44 +112,27 @@ void BatchImport::report(const BatchResult& r, const std::string& path) const {
 
 BatchCounts BatchImport::run() {
     const auto start = std::chrono::steady_clock::now();
-    OutputOrder order(files_.size());
-    ProgressBar bar(err_, files_.size());
-    std::mutex outputMutex;
-    std::vector<bool> done(files_.size(), false);
-    std::size_t nextToReport = 0;
-    std::atomic<std::size_t> next{0};
-
-    auto worker = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < files_.size();) {
+    const unsigned threads = options_.jobs > 0 ? unsigned(options_.jobs) : defaultWorkerCount();
+    {
+        ProgressBar bar(err_, files_.size());
+        OrderedPipeline pipeline(files_.size(), threads, 2 * std::size_t(threads),
+                                 [this](std::size_t i) { convert(i); });
+        for (std::size_t i = 0; i < files_.size(); ++i) {
             try {
-                convert(i, order);
+                pipeline.await(i, {});
+                write(results_[i], files_[i]);
             } catch (const std::exception& e) {
                 results_[i].kind = BatchResult::Failed;
                 results_[i].message = e.what();
             }
-            // Reports go out in list order, whatever order the threads finish in.
-            std::lock_guard lock(outputMutex);
-            done[i] = true;
+            pipeline.release(i);
             bar.clear();
-            for (; nextToReport < files_.size() && done[nextToReport]; ++nextToReport) {
-                report(results_[nextToReport], files_[nextToReport]);
-            }
+            report(results_[i], files_[i]);
             std::fflush(out_);
             bar.step();
         }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t jobs =
-        std::min<std::size_t>(options_.jobs > 0 ? std::size_t(options_.jobs) : cores,
-                              std::max<std::size_t>(1, files_.size()));
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t t = 1; t < jobs; ++t) {
-            threads.emplace_back(worker);
-        }
-        worker();
+        bar.clear();
     }
-    bar.clear();
 
     BatchCounts counts;
     for (const BatchResult& r : results_) {

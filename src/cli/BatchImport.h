@@ -4,6 +4,7 @@
 #include "cli/CliOptions.h"
 #include "import/ImportFile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct BatchResult {
     TImgType category = itNone;
     std::string output;
     std::string message;
+    std::vector<std::uint8_t> bytes; // the output file, until it is written
 };
 
 struct BatchCounts {
@@ -29,7 +31,8 @@ struct BatchCounts {
     double seconds = 0;
 };
 
-// Converts the files of a batch on several threads and reports each file in list order.
+// Converts the files of a batch on several threads; writes and reports each file in list
+// order on the calling thread, so a later source wins where two share an output name.
 class BatchImport {
 public:
     BatchImport(const CliOptions& options, std::vector<std::string> files, std::FILE* out,
@@ -39,7 +42,8 @@ public:
     BatchCounts run();
 
 private:
-    void convert(std::size_t i, class OutputOrder& order);
+    void convert(std::size_t i);
+    void write(BatchResult& result, const std::string& path) const;
     void report(const BatchResult& result, const std::string& path) const;
 
     const CliOptions& options_;

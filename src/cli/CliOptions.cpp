@@ -55,13 +55,13 @@ void checkLevel(const CliOptions& options, bool levelGiven) {
 
 } // namespace
 
-std::optional<int> ditherKindFromName(const std::string& name) {
-    if (const auto index = parseInt(name); index && *index >= 0 && *index <= 6) {
-        return index;
+std::optional<TDitherKind> ditherKindFromName(const std::string& name) {
+    if (const auto index = parseInt(name); index && *index >= dkNone && *index <= dkBurkes) {
+        return TDitherKind(*index);
     }
     for (std::size_t i = 0; i < kDitherNames.size(); ++i) {
         if (equalsIgnoreCase(name, kDitherNames[i])) {
-            return int(i);
+            return TDitherKind(i);
         }
     }
     return std::nullopt;

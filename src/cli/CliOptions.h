@@ -14,8 +14,8 @@ namespace pelmora {
 struct CliOptions {
     std::string projectDir;
     TImportFileType fileType = TImportFileType::png;
-    int level = 9;      // 0..9 for PNG, 0..3 for XYZ
-    int ditherKind = 1; // Floyd-Steinberg
+    int level = 9; // 0..9 for PNG, 0..3 for XYZ
+    TDitherKind ditherKind = dkFloydSteinberg;
     std::optional<TImgType> category;
     bool maker2003 = false;
     bool recursive = false;
@@ -34,7 +34,7 @@ public:
 CliOptions parseCommandLine(const std::vector<std::string>& args);
 
 // The dither kind for a name ("floyd-steinberg") or an index ("1"), or nothing.
-std::optional<int> ditherKindFromName(const std::string& name);
+std::optional<TDitherKind> ditherKindFromName(const std::string& name);
 // The category of a folder name ("CharSet", "backdrop"), or nothing.
 std::optional<TImgType> categoryFromFolderName(const std::string& name);
 

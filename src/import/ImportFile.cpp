@@ -4,9 +4,10 @@
 #include "imagefile/Picture.h"
 #include "imagefile/PngInput.h"
 #include "imagefile/PngOutput.h"
-#include "imagefile/XYZ.h"
+#include "imagefile/XYZFormat.h"
 #include "import/OutputPath.h"
 #include "import/Transparency.h"
+#include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 
@@ -16,6 +17,18 @@
 namespace fs = std::filesystem;
 
 namespace pelmora {
+
+namespace {
+
+void createFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (error) {
+        throw EWriteError("Cannot create the folder " + folder.string() + ": " + error.message());
+    }
+}
+
+} // namespace
 
 SourceImage LoadSourceImage(const std::string& path) {
     TPicture picture;
@@ -29,14 +42,19 @@ SourceImage LoadSourceImage(const std::string& path) {
     return source;
 }
 
-std::unique_ptr<Bitmap> MakeWorkingBitmap(SourceImage source, const ImportSettings& settings,
-                                          const TransparentChooser& chooser) {
-    std::unique_ptr<Bitmap> working = ReduceToPalette(*source.bitmap, rkOctreeSystem,
-                                                      TDitherKind(settings.ditherKind), 0, nullptr);
+std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, TDitherKind ditherKind) {
+    std::unique_ptr<Bitmap> working =
+        ReduceToPalette(*source.bitmap, rkOctreeSystem, ditherKind, 0, nullptr);
     source.bitmap.reset();
     working->setTransparentColor(source.keyColor ? *source.keyColor
                                                  : working->palette()[0].color());
-    if (settings.transparencyMode == 0 && chooser) {
+    return working;
+}
+
+std::unique_ptr<Bitmap> MakeWorkingBitmap(SourceImage source, const ImportSettings& settings,
+                                          const TransparentChooser& chooser) {
+    std::unique_ptr<Bitmap> working = ReduceSourceImage(std::move(source), settings.ditherKind);
+    if (settings.transparencyMode == TTransparencyMode::choose && chooser) {
         chooser(*working);
     }
     MoveTransparentToFront(*working);
@@ -51,19 +69,47 @@ std::string OutputFileFor(const std::string& sourcePath, TImgType category,
         .string();
 }
 
-void WriteWorkingBitmap(const Bitmap& working, const std::string& outputFile,
+void CreateCategoryFolder(TImgType category, const ImportSettings& settings) {
+    createFolder(
+        resolveIgnoringCase(settings.projectFolder, {std::string(ImgTypeFolder(category))}));
+}
+
+std::optional<std::vector<std::uint8_t>> EncodeWorkingBitmap(const Bitmap& working,
+                                                             const ImportSettings& settings) {
+    MemorySink sink;
+    switch (settings.fileType) {
+    case TImportFileType::png: {
+        PngEncoder encoder(working);
+        encoder.setDeflateLevel(settings.pngLevel);
+        encoder.save(sink);
+        return sink.bytes();
+    }
+    case TImportFileType::xyz:
+        writeXYZ(working, settings.xyzLevel, sink);
+        return sink.bytes();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> ConvertSourceImage(SourceImage source,
+                                                            const ImportSettings& settings) {
+    ImportSettings unattended = settings;
+    unattended.transparencyMode = TTransparencyMode::firstPaletteEntry;
+    return EncodeWorkingBitmap(*MakeWorkingBitmap(std::move(source), unattended), settings);
+}
+
+void WriteOutputFile(const std::string& outputFile, std::span<const std::uint8_t> bytes) {
+    createFolder(fs::path(outputFile).parent_path());
+    writeFileAtomically(outputFile, [&](ByteSink& file) { file.write(bytes); });
+}
+
+bool WriteWorkingBitmap(const Bitmap& working, const std::string& outputFile,
                         const ImportSettings& settings) {
-    const fs::path folder = fs::path(outputFile).parent_path();
-    std::error_code error;
-    fs::create_directory(folder, error);
-    if (error) {
-        throw EWriteError("Cannot create the folder " + folder.string() + ": " + error.message());
+    const auto bytes = EncodeWorkingBitmap(working, settings);
+    if (bytes) {
+        WriteOutputFile(outputFile, *bytes);
     }
-    if (settings.fileType == TImportFileType::png) {
-        SaveAsPNG(working, outputFile, settings.pngLevel);
-    } else {
-        SaveAsXYZ(working, outputFile, settings.xyzLevel);
-    }
+    return bytes.has_value();
 }
 
 std::string ImportFile(const std::string& sourcePath, TImgType category,

@@ -1,16 +1,82 @@
 #pragma once
 
+#include "import/ImportFile.h"
+
 #include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QStackedWidget;
+class QWidget;
 
 namespace pelmora {
 
-// The import options dialog; its controls arrive with the import run.
+class RadioGroup;
+class TProjectsCombo;
+
+// Shown when OK is pressed without a game project to import into.
+inline constexpr const char* kNoProjectSelectedText =
+    "No game project is selected.\n"
+    "Press \"...\" beside the project list and choose the folder that holds your game "
+    "projects (the folder above the one containing RPG_RT.exe).";
+
+// The import options dialog. It keeps its choices while the program runs; the import run
+// reads them through settings() after the dialog closed with OK.
 class TImportForm : public QDialog {
     Q_OBJECT
 public:
     explicit TImportForm(QWidget* parent = nullptr);
+
+    // The options of the run: the dialog's choices and the selected project's folder.
+    // Throws Exception with kNoProjectSelectedText when no project is selected, and
+    // ERM2kInvalidPath when the selected folder is no game project.
+    ImportSettings settings() const;
+
+    // OK refuses to close while no project is selected and says how to choose one.
+    void accept() override;
+
+    void FormShow();
+    void FileTypeGrpClick();
+    void ProjDirBtnClick();
+
+    QLabel* ProjectLbl = nullptr;
+    TProjectsCombo* ProjectsCombo = nullptr;
+    QPushButton* ProjDirBtn = nullptr;
+    QGroupBox* ColorGrp = nullptr;
+    QLabel* DitherLbl = nullptr;
+    QComboBox* DitherTypeBox = nullptr;
+    RadioGroup* TransGrp = nullptr;
+    RadioGroup* FileTypeGrp = nullptr;
+    QStackedWidget* PropControl = nullptr;
+    QWidget* PNGPropSheet = nullptr;
+    QGroupBox* PNGPropsGrp = nullptr;
+    QSlider* PNGCompTrack = nullptr;
+    QWidget* XYZPropSheet = nullptr;
+    QGroupBox* XYZPropsGrp = nullptr;
+    QSlider* XYZCompTrack = nullptr;
+    QPushButton* OkBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createProjectRow();
+    void createColourGroup();
+    void createFileTypeControls();
+    void createButtons();
+    QWidget* createCompressionPage(const QString& name, const QString& caption, int maximum,
+                                   QGroupBox*& group, QSlider*& track);
 };
 
 extern TImportForm* ImportForm;
+
+// The prompt of the folder chooser behind "...".
+inline constexpr const char* kChooseProjectsFolderPrompt =
+    "Choose folder which contains the project you want to import to. This is the folder "
+    "above the one containing RPG_RT.exe.";
 
 } // namespace pelmora

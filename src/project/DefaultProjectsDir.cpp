@@ -11,13 +11,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+fs::path installationFolder(const WinePrefix& prefix) {
+    return resolveIgnoringCase(prefix.programFilesFolder(), {"ASCII", "RPG Maker"});
+}
+
 fs::path applicationPath(const WinePrefix& prefix) {
     const auto registered = WineRegistry::load(prefix.userRegistryFile())
                                 .readString(R"(Software\ASCII\RPG2000)", "ApplicationPath");
     if (const auto mapped = registered ? prefix.toLinuxPath(*registered) : std::nullopt) {
         return *mapped;
     }
-    return resolveIgnoringCase(prefix.programFilesFolder(), {"ASCII", "RPG Maker"});
+    return installationFolder(prefix);
 }
 
 fs::path projectBasePath(const WinePrefix& prefix, const fs::path& application) {
@@ -35,6 +39,13 @@ std::string defaultProjectsDir(const std::optional<WinePrefix>& prefix) {
         return {};
     }
     return withoutTrailingDelimiter(projectBasePath(*prefix, applicationPath(*prefix)).string());
+}
+
+std::string fallbackProjectsDir(const std::optional<WinePrefix>& prefix) {
+    if (!prefix) {
+        return {};
+    }
+    return withoutTrailingDelimiter(projectBasePath(*prefix, installationFolder(*prefix)).string());
 }
 
 } // namespace pelmora

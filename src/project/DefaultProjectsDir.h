@@ -14,4 +14,8 @@ namespace pelmora {
 // Empty without a prefix. Throws ERegistryException when ApplicationPath is not text.
 std::string defaultProjectsDir(const std::optional<WinePrefix>& prefix);
 
+// The same as if the registry held no ApplicationPath: what to list when its value cannot
+// be read. Never throws for the registry.
+std::string fallbackProjectsDir(const std::optional<WinePrefix>& prefix);
+
 } // namespace pelmora

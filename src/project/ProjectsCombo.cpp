@@ -46,7 +46,10 @@ QIcon smallIcon(const TProjectInfos& project) {
 } // namespace
 
 TProjectsCombo::TProjectsCombo(QWidget* parent)
-    : QComboBox(parent), defaultProjectsDir_(defaultProjectsDir(WinePrefix::fromEnvironment())) {
+    : TProjectsCombo(defaultProjectsDir(WinePrefix::fromEnvironment()), parent) {}
+
+TProjectsCombo::TProjectsCombo(const std::string& defaultFolder, QWidget* parent)
+    : QComboBox(parent), defaultProjectsDir_(defaultFolder) {
     setIconSize(QSize(kSmallIconSize, kSmallIconSize));
     setDefaultProjectsDir(true);
 }

@@ -22,6 +22,9 @@ class TProjectsCombo : public QComboBox {
 public:
     // Throws ERegistryException when the registry's ApplicationPath is not text.
     explicit TProjectsCombo(QWidget* parent = nullptr);
+    // Takes `defaultFolder` as its default projects folder instead of asking the
+    // installation, and lists it.
+    TProjectsCombo(const std::string& defaultFolder, QWidget* parent);
 
     // The listed folder, without a trailing '/'.
     QString ProjectsDir() const;

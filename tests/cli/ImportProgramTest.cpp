@@ -1,6 +1,8 @@
 // Runs the real pelmora-import on real sample files and on small files made here, and
 // checks what it writes with independent readers (libpng, zlib, pngcheck).
 #include "cli/CliOptions.h"
+#include "imagefile/Picture.h"
+#include "import/ImportRun.h"
 #include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
@@ -537,4 +539,39 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
         linesOf(dry.out).back(),
         std::regex(R"(would import 1, uncategorised 0, rejected 1, failed 0, in \d+\.\d\d s)")))
         << dry.out;
+}
+
+TEST_F(ImportProgram, TheImportRunWritesWhatTheProgramWrites) {
+    pelmora::RegisterPictureFormats();
+    const std::vector<pelmora::ImportJob> jobs = {
+        {pelmora::itCharSet, sample(kCharSet).string()},
+        {pelmora::itCharSet, sample(kTemplate).string()},
+        {pelmora::itChipSet, sample("rpgmaker/easyrpg-rtp/ChipSet/Dungeon.png").string()},
+        {pelmora::itFaceSet, sample(kFaceSet).string()},
+        {pelmora::itSystem, sample(kSystem).string()}};
+    for (const char* format : {"png", "xyz"}) {
+        std::vector<std::string> args = withProject({"--format", format, "--jobs", "2"});
+        for (const auto& job : jobs) {
+            args.push_back(job.sourcePath);
+        }
+        ASSERT_EQ(run(args).status, 0) << format;
+        std::map<fs::path, std::vector<std::uint8_t>> written;
+        for (const auto& entry : fs::recursive_directory_iterator(project)) {
+            if (entry.path().extension() == std::string(".") + format) {
+                written[entry.path()] = pelmora::test::readFileBytes(entry.path());
+                fs::remove(entry.path());
+            }
+        }
+        ASSERT_EQ(written.size(), jobs.size());
+
+        pelmora::ImportSettings settings;
+        settings.projectFolder = project.string();
+        settings.fileType = format == std::string("png") ? pelmora::TImportFileType::png
+                                                         : pelmora::TImportFileType::xyz;
+        pelmora::ImportRunObserver observer;
+        pelmora::ImportRun(settings, jobs).run(observer);
+        for (const auto& [path, bytes] : written) {
+            EXPECT_EQ(pelmora::test::readFileBytes(path), bytes) << path;
+        }
+    }
 }

@@ -46,12 +46,13 @@ TEST_F(ImportFileTest, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
 }
 
 TEST_F(ImportFileTest, ConfirmedChooserColourIsRecordedAsTransparent) {
-    settings.transparencyMode = 0;
+    settings.transparencyMode = TTransparencyMode::choose;
     Color chosen = kBlack;
     const std::string written = ImportFile(sample(kActor), itCharSet, settings, [&](Bitmap& w) {
         chosen = w.palette()[57].color();
         w.setTransparentColor(chosen);
         w.setTransparent(true);
+        return true;
     });
     const auto png = test::decodeWithLibpng(test::readFileBytes(written));
     EXPECT_EQ(png.palette[0],
@@ -61,15 +62,18 @@ TEST_F(ImportFileTest, ConfirmedChooserColourIsRecordedAsTransparent) {
 }
 
 TEST_F(ImportFileTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
-    for (int mode : {0, 1}) {
+    for (TTransparencyMode mode :
+         {TTransparencyMode::choose, TTransparencyMode::firstPaletteEntry}) {
         settings.transparencyMode = mode;
         int shown = 0;
-        const std::string written =
-            ImportFile(sample(kActor), itCharSet, settings, [&](Bitmap&) { ++shown; });
-        EXPECT_EQ(shown, mode == 0 ? 1 : 0) << mode; // mode 1 never asks the user
+        const std::string written = ImportFile(sample(kActor), itCharSet, settings, [&](Bitmap&) {
+            ++shown;
+            return false;
+        });
+        EXPECT_EQ(shown, mode == TTransparencyMode::choose ? 1 : 0) << int(mode);
         const auto png = test::decodeWithLibpng(test::readFileBytes(written));
-        EXPECT_FALSE(png.transparency) << mode;
-        EXPECT_EQ(png.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0})) << mode;
+        EXPECT_FALSE(png.transparency) << int(mode);
+        EXPECT_EQ(png.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0})) << int(mode);
     }
 }
 

@@ -97,6 +97,21 @@ TEST(DefaultProjectsDir, ApplicationPathOfAnotherTypeIsAnError) {
     }
 }
 
+TEST(DefaultProjectsDir, FallBackIgnoresTheRegistryButNotTheEditorsSettings) {
+    const FakePrefix prefix;
+    prefix.setApplicationPath("dword:00000001");
+    const WinePrefix wine(prefix.root());
+    EXPECT_EQ(fallbackProjectsDir(wine), prefix.c("Program Files/ASCII/RPG Maker").string());
+    const fs::path installation =
+        prefix.root() / "drive_c" / "Program Files" / "ASCII" / "RPG Maker";
+    fs::create_directories(installation);
+    fs::create_directories(prefix.root() / "dosdevices" / "d:" / "Projects");
+    writeText(installation / "rpg2000.ini", "[RPG2000]\nProjectBasePath=D:\\Projects\n");
+    EXPECT_EQ(fallbackProjectsDir(wine),
+              (prefix.root() / "dosdevices" / "d:" / "Projects").string());
+    EXPECT_EQ(fallbackProjectsDir(std::nullopt), "");
+}
+
 TEST(DefaultProjectsDir, LeavesThePrefixUntouched) {
     const FakePrefix prefix;
     prefix.defaultDir();

@@ -1,0 +1,75 @@
+#include "import/OrderedPipeline.h"
+
+#include <algorithm>
+
+namespace pelmora {
+
+OrderedPipeline::OrderedPipeline(std::size_t count, unsigned threads, std::size_t window,
+                                 Prepare prepare)
+    : count_(count), window_(std::max<std::size_t>(1, window)), prepare_(std::move(prepare)),
+      done_(count, false), errors_(count) {
+    const std::size_t workers = std::min<std::size_t>(std::max(1u, threads), count);
+    for (std::size_t t = 0; t < workers; ++t) {
+        threads_.emplace_back([this] { work(); });
+    }
+}
+
+OrderedPipeline::~OrderedPipeline() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    threads_.clear(); // joins
+}
+
+void OrderedPipeline::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock,
+                      [&] { return stopping_ || next_ >= count_ || next_ < released_ + window_; });
+        if (stopping_ || next_ >= count_) {
+            return;
+        }
+        const std::size_t i = next_++;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            prepare_(i);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        errors_[i] = error;
+        done_[i] = true;
+        changed_.notify_all();
+    }
+}
+
+void OrderedPipeline::await(std::size_t i, const std::function<void()>& keepAlive) {
+    std::unique_lock lock(mutex_);
+    while (!changed_.wait_for(lock, kKeepAliveInterval, [&] { return bool(done_[i]); })) {
+        if (keepAlive) {
+            lock.unlock();
+            keepAlive();
+            lock.lock();
+        }
+    }
+    if (errors_[i]) {
+        std::rethrow_exception(errors_[i]);
+    }
+}
+
+void OrderedPipeline::release(std::size_t i) {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = std::max(released_, i + 1);
+    }
+    changed_.notify_all();
+}
+
+unsigned defaultWorkerCount() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace pelmora

@@ -1,0 +1,46 @@
+#include "ui/RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace pelmora {
+
+namespace {
+
+// Room for the caption above the items and for the frame around them.
+constexpr int kTop = 16;
+constexpr int kMargin = 8;
+constexpr int kItemHeight = 17;
+
+} // namespace
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns,
+                       const QRect& geometry, QWidget* parent)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
+    setGeometry(geometry);
+    connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+    const int rows = std::max(1, (int(items.size()) + columns - 1) / columns);
+    const int cellWidth = (geometry.width() - 2 * kMargin) / columns;
+    const int cellHeight = (geometry.height() - kTop - kMargin / 2) / rows;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        buttons_->addButton(button, i);
+        button->setGeometry(kMargin + (i / rows) * cellWidth,
+                            kTop + (i % rows) * cellHeight + (cellHeight - kItemHeight) / 2,
+                            cellWidth - 2, kItemHeight);
+    }
+}
+
+int RadioGroup::itemIndex() const {
+    return buttons_->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index) {
+    if (QAbstractButton* button = buttons_->button(index)) {
+        button->setChecked(true);
+    }
+}
+
+} // namespace pelmora

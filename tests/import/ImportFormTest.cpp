@@ -1,0 +1,245 @@
+#include "import/ImportFormUnit.h"
+
+#include "platform/Exceptions.h"
+#include "project/ProjectsCombo.h"
+#include "support/ScopedEnv.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSupport.h"
+#include "ui/RadioGroup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace pelmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+void makeProject(const fs::path& folder, const std::string& title) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=" << title << "\r\n";
+}
+
+QStringList captions(const QComboBox& combo) {
+    QStringList list;
+    for (int i = 0; i < combo.count(); ++i) {
+        list << combo.itemText(i);
+    }
+    return list;
+}
+
+// A Wine prefix whose registry points the editor at <temp>/default, holding one project.
+class ImportFormTest : public ::testing::Test {
+protected:
+    ImportFormTest() : prefixEnv_("WINEPREFIX", (dir_ / "prefix").c_str()) {
+        fs::create_directories(dir_ / "prefix" / "dosdevices");
+        fs::create_directory_symlink(dir_.path(), dir_ / "prefix" / "dosdevices" / "z:");
+        writeRegistry("\"Z:\\\\default\\\\\"");
+        makeProject(dir_ / "default" / "Quest", "Quest");
+    }
+
+    void writeRegistry(const std::string& value) {
+        std::ofstream(dir_ / "prefix" / "user.reg")
+            << "WINE REGISTRY Version 2\n\n[Software\\\\ASCII\\\\RPG2000] 1\n"
+            << "\"ApplicationPath\"=" << value << "\n";
+    }
+
+    QRadioButton* item(RadioGroup* group, int index) const {
+        return group->findChildren<QRadioButton*>().at(index);
+    }
+
+    test::TempDir dir_;
+    test::ScopedEnv prefixEnv_;
+    test::ScriptedDialogs dialogs;
+    ScopedModalDialogs scoped{dialogs};
+};
+
+} // namespace
+
+TEST_F(ImportFormTest, ControlsStartWithTheirCaptionsPlacesAndDefaults) {
+    TImportForm form;
+    EXPECT_EQ(form.windowTitle(), "Set Import options");
+    EXPECT_EQ(form.size(), QSize(265, 250));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    const std::tuple<QWidget*, QRect, QString> controls[] = {
+        {form.ProjectLbl, {8, 13, 68, 13}, "&Select project:"},
+        {form.ProjectsCombo, {83, 8, 141, 22}, ""},
+        {form.ProjDirBtn, {234, 8, 23, 22}, "..."},
+        {form.ColorGrp, {8, 38, 249, 47}, "Color &reduction"},
+        {form.DitherLbl, {8, 21, 45, 13}, "Dithering:"},
+        {form.DitherTypeBox, {59, 17, 182, 21}, ""},
+        {form.TransGrp, {8, 95, 249, 61}, "&Transparent Color"},
+        {form.FileTypeGrp, {8, 166, 101, 41}, "Import &file type"},
+        {form.PropControl, {116, 160, 145, 51}, ""},
+        {form.PNGPropsGrp, {4, 4, 137, 41}, "PNG com&pression"},
+        {form.PNGCompTrack, {8, 16, 121, 17}, ""},
+        {form.XYZPropsGrp, {4, 4, 137, 41}, "XYZ com&pression"},
+        {form.XYZCompTrack, {8, 16, 121, 17}, ""},
+        {form.OkBtn, {100, 218, 73, 25}, "&OK"},
+        {form.CancelBtn, {184, 218, 73, 25}, "&Cancel"},
+    };
+    for (const auto& [widget, geometry, caption] : controls) {
+        EXPECT_EQ(widget->geometry(), geometry) << widget->objectName().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            EXPECT_EQ(label->text(), caption);
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            EXPECT_EQ(group->title(), caption);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            EXPECT_EQ(button->text(), caption);
+        }
+    }
+    EXPECT_EQ(form.ProjectLbl->buddy(), form.ProjectsCombo);
+    EXPECT_FALSE(form.ProjectsCombo->ShowFolderInfo());
+    EXPECT_EQ(captions(*form.DitherTypeBox),
+              QStringList({"Don't dither", "Floyd-Steinberg", "Stucki", "Sierra",
+                           "Jarvis, Judice & Ninke", "Stevenson & Arche", "Burkes"}));
+    EXPECT_FALSE(form.DitherTypeBox->isEditable());
+    EXPECT_EQ(form.DitherTypeBox->currentIndex(), 1);
+    EXPECT_EQ(item(form.TransGrp, 0)->text(), "Choose transparent color during conversion");
+    EXPECT_EQ(item(form.TransGrp, 1)->text(), "Save first palette entry as transparent color");
+    EXPECT_EQ(form.TransGrp->itemIndex(), 0);
+    EXPECT_EQ(item(form.FileTypeGrp, 0)->text(), ".png");
+    EXPECT_EQ(item(form.FileTypeGrp, 1)->text(), ".xyz");
+    EXPECT_EQ(item(form.FileTypeGrp, 0)->y(), item(form.FileTypeGrp, 1)->y()); // two columns
+    EXPECT_EQ(form.FileTypeGrp->itemIndex(), 0);
+    EXPECT_EQ(form.PNGCompTrack->minimum(), 0);
+    EXPECT_EQ(form.PNGCompTrack->maximum(), 9);
+    EXPECT_EQ(form.PNGCompTrack->value(), 9);
+    EXPECT_EQ(form.XYZCompTrack->minimum(), 0);
+    EXPECT_EQ(form.XYZCompTrack->maximum(), 3);
+    EXPECT_EQ(form.XYZCompTrack->value(), 3);
+    EXPECT_TRUE(form.OkBtn->isDefault());
+}
+
+TEST_F(ImportFormTest, EveryControlIsNamedAndTabOrderFollowsTheLayout) {
+    TImportForm form;
+    form.show();
+    std::vector<QWidget*> chain;
+    QWidget* w = form.ProjectsCombo;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisible()) {
+            chain.push_back(w);
+        }
+        w = w->nextInFocusChain();
+    } while (w != form.ProjectsCombo);
+    const std::vector<QWidget*> expected = {form.ProjectsCombo,
+                                            form.ProjDirBtn,
+                                            form.DitherTypeBox,
+                                            item(form.TransGrp, 0),
+                                            item(form.TransGrp, 1),
+                                            item(form.FileTypeGrp, 0),
+                                            item(form.FileTypeGrp, 1),
+                                            form.PNGCompTrack,
+                                            form.OkBtn,
+                                            form.CancelBtn};
+    EXPECT_EQ(chain, expected);
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        if (button != nullptr || qobject_cast<QComboBox*>(control) ||
+            qobject_cast<QSlider*>(control)) {
+            EXPECT_FALSE(control->accessibleName().isEmpty() &&
+                         (button == nullptr || button->text().isEmpty()))
+                << control->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(ImportFormTest, CompressionPageFollowsTheFileTypeAndChoicesLast) {
+    TImportForm form;
+    form.show();
+    EXPECT_EQ(form.PropControl->currentWidget(), form.PNGPropSheet);
+    item(form.FileTypeGrp, 1)->click();
+    EXPECT_EQ(form.PropControl->currentWidget(), form.XYZPropSheet);
+    EXPECT_EQ(form.XYZCompTrack->value(), 3);
+    form.PNGCompTrack->setValue(4);
+    form.DitherTypeBox->setCurrentIndex(dkBurkes);
+    item(form.TransGrp, 1)->click();
+    form.CancelBtn->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+
+    form.show();
+    EXPECT_EQ(form.PropControl->currentWidget(), form.XYZPropSheet);
+    item(form.FileTypeGrp, 0)->click();
+    EXPECT_EQ(form.PropControl->currentWidget(), form.PNGPropSheet);
+    EXPECT_EQ(form.PNGCompTrack->value(), 4);
+    EXPECT_EQ(form.ProjectsCombo->currentIndex(), 0);
+    EXPECT_TRUE(form.ProjectsCombo->hasFocus() || !QApplication::focusWidget());
+    form.OkBtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    const ImportSettings settings = form.settings();
+    EXPECT_EQ(settings.ditherKind, dkBurkes);
+    EXPECT_EQ(settings.transparencyMode, TTransparencyMode::firstPaletteEntry);
+    EXPECT_EQ(settings.fileType, TImportFileType::png);
+    EXPECT_EQ(settings.pngLevel, 4);
+    EXPECT_EQ(settings.xyzLevel, 3);
+    EXPECT_EQ(fs::canonical(settings.projectFolder), fs::canonical(dir_ / "default" / "Quest"));
+}
+
+TEST_F(ImportFormTest, EscClosesWithoutOk) {
+    TImportForm form;
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(ImportFormTest, FolderChooserChangesTheProjectList) {
+    makeProject(dir_ / "games" / "Saga", "Saga");
+    fs::create_directories(dir_ / "empty");
+    TImportForm form;
+    const QString start = form.ProjectsCombo->ProjectsDir();
+    dialogs.folderAnswers = {std::nullopt, QString::fromStdString((dir_ / "games").string()),
+                             QString::fromStdString((dir_ / "empty").string())};
+    form.ProjDirBtn->click();
+    EXPECT_EQ(form.ProjectsCombo->ProjectsDir(), start);
+    EXPECT_EQ(captions(*form.ProjectsCombo), QStringList{"Quest"});
+    form.ProjDirBtn->click();
+    EXPECT_EQ(captions(*form.ProjectsCombo), QStringList{"Saga"});
+    form.ProjDirBtn->click();
+    EXPECT_EQ(form.ProjectsCombo->count(), 0);
+    ASSERT_EQ(dialogs.folderPrompts.size(), 3u);
+    EXPECT_EQ(dialogs.folderPrompts[0],
+              "Choose folder which contains the project you want to import to. This is the "
+              "folder above the one containing RPG_RT.exe.");
+}
+
+TEST_F(ImportFormTest, OkWithoutAProjectSaysHowToChooseOne) {
+    fs::create_directories(dir_ / "empty");
+    TImportForm form;
+    dialogs.folderAnswers = {QString::fromStdString((dir_ / "empty").string())};
+    form.ProjDirBtn->click();
+    form.show();
+    form.OkBtn->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, kInformationCaption);
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kNoProjectSelectedText));
+    EXPECT_TRUE(dialogs.messages[0].text.contains("\"...\""));
+    EXPECT_THROW(form.settings(), Exception);
+}
+
+TEST_F(ImportFormTest, BadRegistryValueStartsInTheInstallationFolder) {
+    writeRegistry("hex:01,02");
+    const fs::path installation =
+        dir_ / "prefix" / "drive_c" / "Program Files" / "ASCII" / "RPG Maker";
+    makeProject(installation / "Legend", "Legend");
+    std::unique_ptr<TImportForm> form;
+    ASSERT_NO_THROW(form = std::make_unique<TImportForm>());
+    EXPECT_EQ(fs::path(form->ProjectsCombo->ProjectsDir().toStdString()), installation);
+    EXPECT_EQ(captions(*form->ProjectsCombo), QStringList{"Legend"});
+}

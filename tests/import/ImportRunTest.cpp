@@ -1,0 +1,258 @@
+#include "import/ImportRun.h"
+
+#include "imagefile/Picture.h"
+#include "platform/Exceptions.h"
+#include "support/LibpngReader.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <thread>
+
+using namespace pelmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kActor = "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
+const char* kTemplate = "rpgmaker/easyrpg-rtp/CharSet/Template.png";
+const char* kFace = "rpgmaker/easyrpg-rtp/FaceSet/Actor1.png";
+const char* kChipSet = "rpgmaker/easyrpg-rtp/ChipSet/Dungeon.png";
+const char* kSystem = "rpgmaker/easyrpg-rtp/System/System.png";
+
+using Files = std::map<std::string, std::vector<std::uint8_t>>;
+
+// Records what a run tells its window, and checks that it is told on the run's thread.
+class RecordingObserver : public ImportRunObserver {
+public:
+    std::function<bool(Bitmap&)> chooser = [](Bitmap&) { return false; };
+    std::vector<std::size_t> done;
+    std::vector<std::string> exportErrors;
+    int choices = 0;
+    bool offThread = false;
+
+    bool chooseTransparentColor(Bitmap& working) override {
+        checkThread();
+        ++choices;
+        return chooser(working);
+    }
+    void fileDone(std::size_t index) override {
+        checkThread();
+        done.push_back(index);
+    }
+    void exportFailed(const std::string& sourcePath) override {
+        checkThread();
+        exportErrors.push_back(sourcePath);
+    }
+    void keepAlive() override { checkThread(); }
+
+private:
+    void checkThread() { offThread |= std::this_thread::get_id() != owner_; }
+    std::thread::id owner_ = std::this_thread::get_id();
+};
+
+class ImportRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PELMORA_REQUIRE_TESTDATA();
+        RegisterPictureFormats();
+        fs::create_directory(project);
+        std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
+        settings.projectFolder = project.string();
+    }
+
+    std::string sample(const char* relative) const {
+        return (test::testdataDir() / relative).string();
+    }
+
+    // A copy of a sample under another name, so that a test may delete it.
+    std::string copyOf(const char* relative, const std::string& name) const {
+        fs::create_directories(temp / "sources");
+        const fs::path copy = temp / "sources" / name;
+        fs::copy_file(sample(relative), copy, fs::copy_options::overwrite_existing);
+        return copy.string();
+    }
+
+    void run(const std::vector<ImportJob>& jobs, unsigned threads) {
+        ImportRun importRun(settings, jobs);
+        importRun.setThreads(threads);
+        importRun.run(observer);
+        EXPECT_FALSE(observer.offThread);
+    }
+
+    // Every file the runs wrote, by its path inside the project; removes them.
+    Files takeOutputs() const {
+        Files files;
+        for (const auto& entry : fs::recursive_directory_iterator(project)) {
+            if (entry.is_regular_file() && entry.path().filename() != "RPG_RT.ini") {
+                files[fs::relative(entry.path(), project).string()] =
+                    test::readFileBytes(entry.path());
+            }
+        }
+        for (const auto& [name, bytes] : files) {
+            fs::remove(project / name);
+        }
+        return files;
+    }
+
+    test::TempDir temp;
+    fs::path project = temp / "Game";
+    ImportSettings settings;
+    RecordingObserver observer;
+};
+
+std::vector<std::size_t> upTo(std::size_t count) {
+    std::vector<std::size_t> indices(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        indices[i] = i;
+    }
+    return indices;
+}
+
+} // namespace
+
+TEST_F(ImportRunTest, ParallelRunWritesWhatOneThreadWrites) {
+    // The two Actor1 files share one output; the later one, a FaceSet, must win.
+    const std::vector<ImportJob> jobs = {
+        {itCharSet, sample(kActor)}, {itCharSet, sample(kTemplate)}, {itChipSet, sample(kChipSet)},
+        {itFaceSet, sample(kFace)},  {itPicture, sample(kActor)},    {itPicture, sample(kFace)},
+        {itSystem, sample(kSystem)}};
+    for (TImportFileType type : {TImportFileType::png, TImportFileType::xyz}) {
+        settings.fileType = type;
+        run(jobs, 1);
+        const Files serial = takeOutputs();
+        EXPECT_EQ(serial.size(), 6u);
+        run(jobs, 4);
+        EXPECT_EQ(takeOutputs(), serial) << int(type);
+    }
+    settings.fileType = TImportFileType::png;
+    run({{itFaceSet, sample(kFace)}}, 1);
+    const Files faceAlone = takeOutputs();
+    run(jobs, 2);
+    EXPECT_EQ(takeOutputs().at("Picture/Actor1.png"), faceAlone.at("FaceSet/Actor1.png"));
+    EXPECT_EQ(observer.done.size(), 5 * jobs.size() + 1); // one step per file of five runs and one
+}
+
+TEST_F(ImportRunTest, AMissingFileEndsTheRunAfterTheFilesBeforeIt) {
+    // The third file opens a new category; its folder comes before it fails.
+    const std::vector<ImportJob> jobs = {{itCharSet, copyOf(kActor, "a.png")},
+                                         {itCharSet, copyOf(kActor, "b.png")},
+                                         {itFaceSet, copyOf(kFace, "c.png")},
+                                         {itFaceSet, copyOf(kFace, "d.png")},
+                                         {itSystem, copyOf(kSystem, "e.png")}};
+    fs::remove(jobs[2].sourcePath);
+    fs::create_directory(project / "Monster");
+    for (unsigned threads : {1u, 4u}) {
+        observer.done.clear();
+        EXPECT_THROW(run(jobs, threads), EFOpenError);
+        EXPECT_EQ(observer.done, upTo(2));
+        const Files written = takeOutputs();
+        EXPECT_EQ(written.size(), 2u);
+        EXPECT_TRUE(written.contains("CharSet/a.png"));
+        EXPECT_TRUE(written.contains("CharSet/b.png"));
+        EXPECT_TRUE(fs::is_directory(project / "FaceSet"));
+        EXPECT_FALSE(fs::exists(project / "System"));
+        EXPECT_TRUE(fs::is_directory(project / "Monster"));
+        fs::remove(project / "FaceSet");
+    }
+}
+
+TEST_F(ImportRunTest, ExistingFolderAndFileOfAnotherLetterCaseAreUsed) {
+    fs::create_directory(project / "charset");
+    std::ofstream(project / "charset/ACTOR1.PNG") << "old";
+    std::ofstream(project / "charset/other.png") << "untouched";
+    run({{itCharSet, sample(kActor)}}, 2);
+    const Files written = takeOutputs();
+    EXPECT_EQ(written.size(), 2u);
+    EXPECT_EQ(test::decodeWithLibpng(written.at("charset/ACTOR1.PNG")).width, 288u);
+    EXPECT_EQ(written.at("charset/other.png").size(), 9u);
+}
+
+TEST_F(ImportRunTest, AProjectThatIsGoneWritesNothing) {
+    const std::vector<ImportJob> jobs = {{itCharSet, sample(kActor)}};
+    ImportRun importRun(settings, jobs);
+    fs::remove(project / "RPG_RT.ini");
+    try {
+        importRun.run(observer);
+        FAIL() << "the run went on";
+    } catch (const ERM2kInvalidPath& e) {
+        EXPECT_STREQ(e.what(), "Directory does not contain an RM2k project.");
+    }
+    EXPECT_THROW(ImportRun(settings, jobs), ERM2kInvalidPath);
+    EXPECT_TRUE(fs::is_empty(project));
+    EXPECT_TRUE(observer.done.empty());
+}
+
+TEST_F(ImportRunTest, BadJobsAndOptionsAreRefusedBeforeAnythingIsWritten) {
+    const ImportSettings good = settings;
+    struct Case {
+        const char* what;
+        TImgType category;
+        std::function<void(ImportSettings&)> change;
+    };
+    const Case cases[] = {
+        {"uncategorised", itUncategorized, [](ImportSettings&) {}},
+        {"no category", itNone, [](ImportSettings&) {}},
+        {"PNG level 10", itCharSet, [](ImportSettings& s) { s.pngLevel = 10; }},
+        {"XYZ level -1", itCharSet, [](ImportSettings& s) { s.xyzLevel = -1; }},
+        {"dither kind 7", itCharSet, [](ImportSettings& s) { s.ditherKind = TDitherKind(7); }},
+        {"transparency mode 2", itCharSet,
+         [](ImportSettings& s) { s.transparencyMode = TTransparencyMode(2); }},
+    };
+    for (const Case& c : cases) {
+        settings = good;
+        c.change(settings);
+        EXPECT_THROW(
+            ImportRun(settings, {{itCharSet, sample(kActor)}, {c.category, sample(kFace)}}),
+            Exception)
+            << c.what;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(project), fs::directory_iterator()), 1);
+}
+
+TEST_F(ImportRunTest, AFileTypeWithoutWriterIsReportedAndTheRunGoesOn) {
+    settings.fileType = TImportFileType(2);
+    const std::vector<ImportJob> jobs = {{itCharSet, sample(kActor)}, {itSystem, sample(kSystem)}};
+    run(jobs, 2);
+    EXPECT_EQ(observer.exportErrors,
+              (std::vector<std::string>{jobs[0].sourcePath, jobs[1].sourcePath}));
+    EXPECT_EQ(observer.done, upTo(2));
+    EXPECT_TRUE(takeOutputs().empty());
+}
+
+TEST_F(ImportRunTest, ChooserDecidesTheTransparentColourOnlyWhenConfirmed) {
+    settings.transparencyMode = TTransparencyMode::choose;
+    const std::vector<ImportJob> jobs = {{itCharSet, copyOf(kActor, "one.png")},
+                                         {itCharSet, copyOf(kTemplate, "two.png")},
+                                         {itFaceSet, copyOf(kFace, "three.png")}};
+    for (bool confirm : {true, false}) {
+        std::map<std::string, Color> expected; // the colour each output must have at entry 0
+        std::size_t file = 0;
+        observer.chooser = [&](Bitmap& working) {
+            const Color before = working.transparentColor();
+            EXPECT_FALSE(working.transparent());
+            working.setTransparentColor(working.palette()[57].color());
+            const std::string name = fs::path(jobs[file].sourcePath).stem().string();
+            expected[name] = confirm ? working.palette()[57].color() : before;
+            ++file;
+            return confirm;
+        };
+        run(jobs, 4);
+        EXPECT_EQ(observer.choices, int(jobs.size()));
+        observer.choices = 0;
+        const Files written = takeOutputs();
+        ASSERT_EQ(written.size(), 3u);
+        for (const auto& [path, bytes] : written) {
+            const auto png = test::decodeWithLibpng(bytes);
+            const Color colour = expected.at(fs::path(path).stem().string());
+            const std::array<std::uint8_t, 3> rgb{redOf(colour), greenOf(colour), blueOf(colour)};
+            EXPECT_EQ(png.palette[0], rgb) << path;
+            EXPECT_EQ(png.transparency.has_value(), confirm) << path;
+            for (std::uint8_t index : png.pixels) {
+                ASSERT_TRUE(index == 0 || png.palette[index] != rgb) << path;
+            }
+        }
+    }
+}
