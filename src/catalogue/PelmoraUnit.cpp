@@ -488,7 +488,4 @@ void TPelmoraForm::MIAboutClick() {
     emit aboutRequested();
 }
 
-// The import run arrives with the import options.
-void TPelmoraForm::PerformBtnClick() {}
-
 } // namespace pelmora

@@ -38,6 +38,13 @@ void BatchImport::convert(std::size_t i) {
     SourceImage source;
     try {
         source = LoadSourceImage(path);
+    } catch (const EImageTooLarge& e) {
+        // Beyond what is held in memory, so beyond every category as well.
+        result.kind = BatchResult::Rejected;
+        result.width = int(e.width);
+        result.height = int(e.height);
+        result.message = formatText(kTooLargeMessage, {lastPathComponent(path)});
+        return;
     } catch (const std::exception& e) {
         result.kind = BatchResult::Rejected;
         result.message =

@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "imagefile/Picture.h"
 #include "import/ImportRun.h"
+#include "support/ImageFiles.h"
 #include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
@@ -509,11 +510,14 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     const fs::path square = temp.path() / "square.bmp"; // Panorama, Monster or Picture: no choice
     writeBmp(square, 100, 100, [](int, int) { return Rgb{1, 2, 3}; });
     const fs::path missing = temp.path() / "missing.png";
-    const RunResult r =
-        run(withProject({missing.string(), wide.string(), square.string(), good.string()}));
+    const fs::path strip = temp.path() / "strip.png"; // beyond what is held in memory
+    pelmora::test::writePngHeader(strip, 40000, 1);
+    const RunResult r = run(withProject(
+        {missing.string(), wide.string(), square.string(), good.string(), strip.string()}));
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> errors = linesOf(r.err);
-    ASSERT_EQ(errors.size(), 2u) << r.err;
+    ASSERT_EQ(errors.size(), 3u) << r.err;
+    EXPECT_EQ(errors[2], "rejected: The image \"strip.png\" is too large; not added.");
     EXPECT_EQ(
         errors[0].rfind("rejected: The file \"missing.png\" is not a supported image file. ", 0),
         0u)
@@ -528,7 +532,7 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     EXPECT_EQ(lines[1], good.string() + " -> " + (project / "System/good.png").string());
     EXPECT_TRUE(std::regex_match(
         lines[2],
-        std::regex(R"(imported 1, uncategorised 1, rejected 2, failed 0, in \d+\.\d\d s)")))
+        std::regex(R"(imported 1, uncategorised 1, rejected 3, failed 0, in \d+\.\d\d s)")))
         << lines[2];
     EXPECT_TRUE(fs::exists(project / "System/good.png"));
     EXPECT_FALSE(fs::exists(project / "Picture"));

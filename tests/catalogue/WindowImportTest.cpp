@@ -1,0 +1,202 @@
+// "Import now!" end to end: real files gathered in the real main window, imported through
+// the real dialogs with scripted answers, every output read back by independent readers.
+#include "app/WindowSet.h"
+#include "catalogue/PelmoraUnit.h"
+#include "catalogue/ProgressUnit.h"
+#include "imagefile/XYZ.h"
+#include "import/ImportFormUnit.h"
+#include "import/TransChooseUnit.h"
+#include "import/TransparentImage.h"
+#include "project/ProjectsCombo.h"
+#include "support/ImageFiles.h"
+#include "support/LibpngReader.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSupport.h"
+#include "ui/RadioGroup.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace pelmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sources of every readable kind, all of a size the Picture category takes.
+const char* const kSources[] = {
+    "rpgmaker/easyrpg-rtp/CharSet/Template.png", // a PNG key colour
+    "pngsuite/basn6a08.png",                     // alpha
+    "gif/giflib_porsche.gif",
+    "jpeg/ljt_testorig.jpg",
+    "bmpsuite/g/rgb24.bmp",
+    "ico/imagers_smile.ico",
+    "rpgmaker/xyz/shallows-room-a.xyz",
+};
+
+class WindowImportTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    test::ScriptedDialogs dialogs;
+    ScopedModalDialogs scoped{dialogs};
+    WindowSet windows;
+    TPelmoraForm& main = windows.mainWindow();
+    fs::path project = dir / "games" / "Quest";
+
+    void SetUp() override {
+        fs::create_directories(project);
+        std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
+        ImportForm->ProjectsCombo->setProjectsDir(QString::fromStdString((dir / "games").string()));
+    }
+    void gatherSamples() {
+        QStringList files;
+        for (const char* source : kSources) {
+            files.append(QString::fromStdString((test::testdataDir() / source).string()));
+        }
+        main.AddItems(files, itPicture);
+        ASSERT_EQ(main.CountItems(itPicture), int(std::size(kSources)));
+    }
+
+    // Answers the options dialog with a file type and transparency mode.
+    void answerOptions(int fileType, int transparencyMode) {
+        dialogs.dialogAnswers.push_back([=](QDialog& dialog) {
+            EXPECT_EQ(&dialog, ImportForm);
+            ImportForm->FileTypeGrp->setItemIndex(fileType);
+            ImportForm->TransGrp->setItemIndex(transparencyMode);
+            return true;
+        });
+    }
+    fs::path output(const char* source, const char* extension) const {
+        return project / "Picture" / (fs::path(source).stem().string() + extension);
+    }
+};
+
+// Entry 0 holds the transparent colour, and every pixel of that colour uses index 0.
+void expectTransparentAtEntryZero(const test::DecodedPng& png, const std::string& name) {
+    ASSERT_EQ(png.palette.size(), 256u) << name;
+    for (std::size_t i = 0; i < png.pixels.size(); ++i) {
+        if (png.palette[png.pixels[i]] == png.palette[0]) {
+            ASSERT_EQ(png.pixels[i], 0) << name << " pixel " << i;
+        }
+    }
+}
+
+TEST_F(WindowImportTest, PngImportMatchesTheBatchImporterByteForByte) {
+    PELMORA_REQUIRE_TESTDATA();
+    gatherSamples();
+    answerOptions(0, 1);
+    QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(ProgressForm->isVisible());
+    EXPECT_EQ(ProgressForm->Bar->value(), int(std::size(kSources)));
+
+    const fs::path other = dir / "cli" / "Quest";
+    fs::create_directories(other);
+    std::ofstream(other / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
+    QStringList args = {"--project", QString::fromStdString(other.string()), "--category",
+                        "Picture"};
+    for (const char* source : kSources) {
+        args.append(QString::fromStdString((test::testdataDir() / source).string()));
+    }
+    ASSERT_EQ(QProcess::execute(PELMORA_IMPORT_PROGRAM, args), 0);
+
+    for (const char* source : kSources) {
+        const fs::path written = output(source, ".png");
+        SCOPED_TRACE(written.string());
+        const auto bytes = test::readFileBytes(written);
+        const test::DecodedPng png = test::decodeWithLibpng(bytes);
+        EXPECT_EQ(png.bitDepth, 8);
+        EXPECT_FALSE(png.transparency) << "no chooser, no transparency record";
+        expectTransparentAtEntryZero(png, source);
+        EXPECT_EQ(test::pngcheckComplaint(written), "");
+        EXPECT_EQ(bytes, test::readFileBytes(other / "Picture" / written.filename()));
+    }
+    // Template.png's key colour is its teal background.
+    const auto templ = test::decodeWithLibpng(test::readFileBytes(output(kSources[0], ".png")));
+    EXPECT_NE(templ.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0}));
+}
+
+TEST_F(WindowImportTest, XyzImportWithTheChooserConfirmedForTheFirstFileOnly) {
+    PELMORA_REQUIRE_TESTDATA();
+    gatherSamples();
+    answerOptions(1, 0);
+    // The first file: click its top-left pixel and confirm; the others: the close box.
+    dialogs.dialogAnswers.push_back([](QDialog& dialog) {
+        auto& chooser = dynamic_cast<TTransChooseForm&>(dialog);
+        QTest::mouseClick(chooser.Image, Qt::LeftButton, {}, QPoint(0, 0));
+        return true;
+    });
+    main.PerformBtnClick();
+    EXPECT_EQ(dialogs.dialogsShown.size(), 1 + std::size(kSources));
+    for (const char* source : kSources) {
+        SCOPED_TRACE(source);
+        TXYZImage xyz;
+        xyz.loadFromData(test::readFileBytes(output(source, ".xyz")));
+        EXPECT_EQ(xyz.image().palette().size(), 256u);
+    }
+    TXYZImage first;
+    first.loadFromData(test::readFileBytes(output(kSources[0], ".xyz")));
+    EXPECT_EQ(first.image().palette()[0].color(),
+              first.image().palette()[first.image().scanLine(0)[0]].color());
+    EXPECT_EQ(first.image().scanLine(0)[0], 0) << "the clicked colour is entry 0";
+}
+
+TEST_F(WindowImportTest, OnlyUncategorizedFilesGiveTheNoticeAndAnEmptyRun) {
+    test::writeBmp(dir / "small.bmp", 100, 100);
+    main.AddItems({QString::fromStdString((dir / "small.bmp").string())}, 0);
+    answerOptions(0, 1);
+    main.PerformBtnClick();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, "information");
+    EXPECT_EQ(dialogs.messages[0].caption, "Informationen");
+    EXPECT_TRUE(
+        dialogs.messages[0].text.startsWith("You have uncategorized image files selected."));
+    EXPECT_EQ(ProgressForm->Bar->maximum(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(project), fs::directory_iterator()), 1)
+        << "no folder is made";
+}
+
+TEST_F(WindowImportTest, AMissingSourceEndsTheRunAtItsPlace) {
+    QStringList files;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+        test::writeBmp(dir / name, 100, 100);
+        files.append(QString::fromStdString((dir / name).string()));
+    }
+    main.AddItems(files, itMonster);
+    fs::remove(dir / "b.bmp");
+    answerOptions(0, 1);
+    QTest::mouseClick(main.PerformBtn, Qt::LeftButton); // the error goes to the error box
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Pelmora 2000");
+    EXPECT_NE(dialogs.messages[0].text.indexOf("b.bmp"), -1)
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(fs::exists(project / "Monster" / "a.png"));
+    EXPECT_FALSE(fs::exists(project / "Monster" / "c.png"));
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(ProgressForm->isVisible());
+    EXPECT_EQ(main.CountItems(itMonster), 3) << "the catalogue is unchanged";
+}
+
+TEST_F(WindowImportTest, AVanishedProjectWritesNothing) {
+    test::writeBmp(dir / "a.bmp", 100, 100);
+    main.AddItems({QString::fromStdString((dir / "a.bmp").string())}, itMonster);
+    dialogs.dialogAnswers.push_back([&](QDialog&) {
+        fs::remove_all(project);
+        return true;
+    });
+    QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Directory does not contain an RM2k project.");
+    EXPECT_FALSE(fs::exists(project));
+    EXPECT_TRUE(main.isEnabled());
+}
+
+} // namespace
