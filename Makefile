@@ -4,7 +4,7 @@ RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
 ASAN_DIR ?= build/asan
 
-.PHONY: deps run build test bench sanitize format clean
+.PHONY: deps run build test bench sanitize fuzz format clean
 
 deps:
 	bash scripts/install-deps
@@ -33,6 +33,16 @@ bench:
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run-all build/bench
 	bash bench/import-photos build/bench
+
+# Fuzzes the picture loader with libFuzzer under the sanitizers, FUZZ_SECONDS per format,
+# starting from the hostile files found so far.
+FUZZ_SECONDS ?= 60
+fuzz:
+	bash scripts/install-deps --fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DPELMORA_WITH_GUI=OFF -DPELMORA_TESTS=OFF -DPELMORA_FUZZ=ON -DPELMORA_WERROR=OFF
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_picture
+	bash fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

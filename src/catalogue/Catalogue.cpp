@@ -2,6 +2,7 @@
 
 #include "catalogue/CategoryChoice.h"
 #include "imagefile/Picture.h"
+#include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -64,6 +65,8 @@ bool Catalogue::AddItemChecked(const std::string& path, TImgTypes allowed, TPict
     const char* refusal = nullptr;
     CategoryChoice choice;
     try {
+        // A larger image is refused from its header, without being decoded.
+        const ScopedImageSizeLimit limit(kMaxImgTypeSide, kMaxImgTypeSide);
         LoadPicture(target, path);
         choice = chooseCategory(target.Width(), target.Height(), allowed, maker2003_);
         if (choice.outcome != CategoryChoice::Accepted) {

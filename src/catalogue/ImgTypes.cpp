@@ -79,7 +79,7 @@ std::string_view ImgTypeFolder(TImgType t) {
 }
 
 TImgTypes GetImgTypes(std::int32_t width, std::int32_t height) {
-    if (width > 640 || height > 640) {
+    if (width > kMaxImgTypeSide || height > kMaxImgTypeSide) {
         return {};
     }
     TImgTypes types{itUncategorized, itPicture};

@@ -87,6 +87,9 @@ std::string_view ImgTypeCaption(TImgType t);
 std::string_view ImgTypeMenuCaption(TImgType t);
 std::string_view ImgTypeFolder(TImgType t);
 
+// The largest side any category takes.
+constexpr int kMaxImgTypeSide = 640;
+
 // The categories an image of this pixel size may belong to; empty when too large.
 TImgTypes GetImgTypes(std::int32_t width, std::int32_t height);
 // The automatic choice among the categories with one exact size.

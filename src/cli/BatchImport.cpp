@@ -4,6 +4,7 @@
 #include "cli/ProgressBar.h"
 #include "import/ImportRun.h"
 #include "import/OrderedPipeline.h"
+#include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -37,6 +38,7 @@ void BatchImport::convert(std::size_t i) {
     const std::string& path = files_[i];
     SourceImage source;
     try {
+        const ScopedImageSizeLimit limit(kMaxImgTypeSide, kMaxImgTypeSide);
         source = LoadSourceImage(path);
     } catch (const EImageTooLarge& e) {
         // Beyond what is held in memory, so beyond every category as well.

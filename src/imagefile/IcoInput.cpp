@@ -3,6 +3,7 @@
 #include "imagefile/BlendOverWhite.h"
 #include "imagefile/PngChunks.h"
 #include "imagefile/PngInput.h"
+#include "platform/Bitmap.h"
 #include "platform/BmpReader.h"
 #include "platform/ByteReader.h"
 
@@ -12,6 +13,8 @@
 namespace pelmora {
 
 namespace {
+
+constexpr int kMaxIconSide = 256;
 
 std::vector<IconEntry> readDirectory(const ByteReader& in) {
     if (in.size() < 6 || in.u16(0) != 0 || (in.u16(2) != 1 && in.u16(2) != 2)) {
@@ -56,9 +59,16 @@ template <typename ColorAt> Bitmap atIconSize(int width, int height, ColorAt col
     return bitmap;
 }
 
-Bitmap drawPngEntry(std::span<const std::uint8_t> data) {
+Bitmap drawPngEntry(std::span<const std::uint8_t> data, const IconEntry& entry) {
     TPNGObject png;
-    png.loadFromData(data); // alpha is already drawn over white
+    {
+        // An icon image is at most 256 x 256; a larger one is refused before decoding.
+        const ScopedImageSizeLimit limit(entry.width, entry.height);
+        png.loadFromData(data); // alpha is already drawn over white
+    }
+    if (png.width() != entry.width || png.height() != entry.height) {
+        throw EInvalidGraphic("Invalid icon image: its size differs from the icon directory");
+    }
     const std::unique_ptr<Bitmap> source = png.toSourceBitmap();
     return atIconSize(source->width(), source->height(),
                       [&](int x, int y) { return source->pixel(x, y); });
@@ -67,6 +77,8 @@ Bitmap drawPngEntry(std::span<const std::uint8_t> data) {
 // Drawn as the desktop draws an icon over white: with alpha when the entry has any,
 // otherwise white AND mask XOR colour.
 Bitmap drawDibEntry(std::span<const std::uint8_t> data) {
+    // The header counts the mask's rows too.
+    const ScopedImageSizeLimit limit(kMaxIconSide, 2 * kMaxIconSide);
     const IconDib dib = readIconDib(data);
     const bool useAlpha =
         std::any_of(dib.alpha.begin(), dib.alpha.end(), [](std::uint8_t a) { return a != 0; });
@@ -96,7 +108,7 @@ void TIconImage::loadFromData(std::span<const std::uint8_t> data) {
     in.need(entry.offset, 1);
     const auto bytes =
         in.bytes(entry.offset, std::min<std::size_t>(entry.bytes, in.size() - entry.offset));
-    Bitmap image = hasPngSignature(bytes) ? drawPngEntry(bytes) : drawDibEntry(bytes);
+    Bitmap image = hasPngSignature(bytes) ? drawPngEntry(bytes, entry) : drawDibEntry(bytes);
     entries_ = std::move(entries);
     setImage(std::move(image));
 }

@@ -18,6 +18,7 @@ namespace pelmora {
 struct JpegDecoder::State {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
     bool created = false;
@@ -32,6 +33,9 @@ struct JpegDecoder::State {
 namespace {
 
 constexpr long kMaxLibraryMemory = 512L << 20;
+// Real progressive files have about ten scans; a file of a million empty ones would keep
+// the decoder busy for many seconds.
+constexpr int kMaxScans = 1000;
 
 JpegDecoder::State& stateOf(j_common_ptr info) {
     return *static_cast<JpegDecoder::State*>(info->client_data);
@@ -50,6 +54,14 @@ void onMessage(j_common_ptr info, int level) {
     }
 }
 
+void onProgress(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
+        JpegDecoder::State& state = stateOf(info);
+        std::snprintf(state.message, sizeof state.message, "more than %d scans", kMaxScans);
+        std::longjmp(state.jump, 1);
+    }
+}
+
 // The libjpeg steps: each returns false after a libjpeg error, with no C++ object alive
 // across its setjmp.
 bool openJpeg(JpegDecoder::State* s, const std::uint8_t* data, std::size_t size) {
@@ -57,11 +69,13 @@ bool openJpeg(JpegDecoder::State* s, const std::uint8_t* data, std::size_t size)
     s->info.client_data = s;
     s->errors.error_exit = onError;
     s->errors.emit_message = onMessage;
+    s->progress.progress_monitor = onProgress;
     if (setjmp(s->jump)) {
         return false;
     }
     jpeg_create_decompress(&s->info);
     s->created = true;
+    s->info.progress = &s->progress;
     s->info.mem->max_memory_to_use = kMaxLibraryMemory;
     jpeg_mem_src(&s->info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&s->info, TRUE);

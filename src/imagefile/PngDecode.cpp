@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,10 +13,38 @@ namespace pelmora {
 
 namespace {
 
+constexpr png_alloc_size_t kMaxAncillaryChunk = 4 << 20;
+
+// libpng takes a chunk's length on trust and zero-fills a buffer of that size before it
+// reads the data, so a few bytes claiming a 2 GiB text chunk would cost 2 GiB.
+void requireChunksInsideTheFile(std::span<const std::uint8_t> data) {
+    std::size_t pos = 8; // after the signature
+    while (data.size() - pos >= 8) {
+        const std::uint32_t length = png_get_uint_32(data.data() + pos);
+        if (length > data.size() - pos - 8) {
+            throw EInvalidGraphic("PNG: a chunk is longer than the rest of the file");
+        }
+        if (std::memcmp(data.data() + pos + 4, "IEND", 4) == 0) {
+            return;
+        }
+        pos += std::min<std::size_t>(data.size() - pos, std::size_t(length) + 12);
+    }
+}
+
 void readData(png_structp png, png_bytep out, png_size_t count) {
     auto* source = static_cast<PngDecoder::Source*>(png_get_io_ptr(png));
     if (count == 0) {
         return;
+    }
+    if (source->rowsLeft == 0) {
+        // After the last row only the stream's end and the chunk's checksum remain in a
+        // sound file; more (a stream of zeros can inflate to gigabytes) is not worth the
+        // time: the image is complete.
+        if (count > source->trailingBudget) {
+            source->stoppedAfterRows = true;
+            png_error(png, "rows complete");
+        }
+        source->trailingBudget -= count;
     }
     if (count > source->data.size() - source->position) {
         png_error(png, "the file is truncated");
@@ -33,6 +62,28 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// Called for each decoded row, before libpng looks for the end of the image data.
+void countRow(png_structp png, png_row_infop, png_bytep) {
+    auto* source = static_cast<PngDecoder::Source*>(png_get_io_ptr(png));
+    if (source->rowsLeft > 0) {
+        --source->rowsLeft;
+    }
+}
+
+// Rows that carry pixels, over every interlace pass.
+std::size_t rowsToDecode(const PngHeader& h) {
+    if (h.passes == 1) {
+        return std::size_t(h.height);
+    }
+    std::size_t rows = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        if (PNG_PASS_COLS(png_uint_32(h.width), pass) > 0) {
+            rows += PNG_PASS_ROWS(png_uint_32(h.height), pass);
+        }
+    }
+    return rows;
+}
+
 // The libpng steps: each returns false after a libpng error, with no C++ object alive
 // across its setjmp.
 bool readInfo(png_structp png, png_infop info) {
@@ -43,7 +94,7 @@ bool readInfo(png_structp png, png_infop info) {
     return true;
 }
 
-bool setTransforms(png_structp png, png_infop info, const PngHeader& h) {
+bool setTransforms(png_structp png, png_infop info, PngHeader& h) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -54,22 +105,31 @@ bool setTransforms(png_structp png, png_infop info, const PngHeader& h) {
     } else if (h.bitDepth < 8) {
         png_set_packing(png);
     }
-    png_set_interlace_handling(png);
+    h.passes = png_set_interlace_handling(png);
+    png_set_read_user_transform_fn(png, countRow);
     png_read_update_info(png, info);
     return true;
 }
 
-bool readImage(png_structp png, png_bytepp rows) {
+bool readImage(png_structp png, png_bytepp rows, const PngHeader& h) {
+    auto* source = static_cast<PngDecoder::Source*>(png_get_io_ptr(png));
     if (setjmp(png_jmpbuf(png))) {
-        return false;
+        return source->stoppedAfterRows; // the image is complete
     }
-    png_read_image(png, rows);
+    for (int pass = 0; pass < h.passes; ++pass) {
+        for (int y = 0; y < h.height; ++y) {
+            png_read_row(png, rows[y], nullptr);
+        }
+    }
     return true;
 }
 
 } // namespace
 
 PngDecoder::PngDecoder(std::span<const std::uint8_t> data) {
+    if (data.size() > 8) {
+        requireChunksInsideTheFile(data);
+    }
     source_.data = data;
     structs_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source_, onError, onWarning);
     structs_.info = structs_.png ? png_create_info_struct(structs_.png) : nullptr;
@@ -81,6 +141,9 @@ PngDecoder::PngDecoder(std::span<const std::uint8_t> data) {
     // The size check below judges the header, so that a huge image is told apart from a
     // broken one; libpng itself accepts what the format allows.
     png_set_user_limits(structs_.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // Text and other ancillary chunks are never used; a header claiming gigabytes for
+    // one must not make libpng take them.
+    png_set_chunk_malloc_max(structs_.png, kMaxAncillaryChunk);
     if (!readInfo(structs_.png, structs_.info)) {
         fail();
     }
@@ -130,7 +193,8 @@ void PngDecoder::readRows(std::span<std::uint8_t> rows, std::size_t stride) {
     for (std::size_t y = 0; y < pointers.size(); ++y) {
         pointers[y] = rows.data() + y * stride;
     }
-    if (!readImage(structs_.png, pointers.data())) {
+    source_.rowsLeft = rowsToDecode(header_);
+    if (!readImage(structs_.png, pointers.data(), header_)) {
         fail();
     }
 }

@@ -17,6 +17,7 @@ struct PngHeader {
     int height = 0;
     int colorType = 0;
     int bitDepth = 0;
+    int passes = 1;
 };
 
 // Reads a PNG file with libpng, leaving gamma, background and transparency to the caller:
@@ -42,6 +43,11 @@ public:
         std::span<const std::uint8_t> data;
         std::size_t position = 0;
         char message[256] = {};
+        // Rows still to come once decoding began; when none are left, the image data is
+        // not read further.
+        std::size_t rowsLeft = SIZE_MAX;
+        std::size_t trailingBudget = 64 << 10;
+        bool stoppedAfterRows = false;
     };
 
 private:

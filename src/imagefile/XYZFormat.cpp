@@ -111,6 +111,9 @@ Bitmap readXYZ(std::span<const std::uint8_t> data) {
     }
     const int width = data[4] | (data[5] << 8);
     const int height = data[6] | (data[7] << 8);
+    if (width == 0 || height == 0) {
+        throw EXYZHeaderError("Invalid XYZ file: defective file header"); // nothing to show
+    }
     checkImageSize(width, height);
     Inflater inflater(data.subspan(kHeaderSize));
     Palette palette = readPalette(inflater);

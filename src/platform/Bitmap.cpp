@@ -10,15 +10,37 @@
 
 namespace pelmora {
 
-void checkImageSize(std::int64_t width, std::int64_t height) {
+namespace {
+
+thread_local int maxWidthInForce = Bitmap::kMaxDimension;
+thread_local int maxHeightInForce = Bitmap::kMaxDimension;
+
+void checkSizeAgainst(std::int64_t width, std::int64_t height, std::int64_t maxWidth,
+                      std::int64_t maxHeight) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width < 0 || height < 0) {
         throw EInvalidGraphic("Image size " + size + " is not supported");
     }
-    if (width > Bitmap::kMaxDimension || height > Bitmap::kMaxDimension ||
-        width * height > Bitmap::kMaxPixels) {
+    if (width > maxWidth || height > maxHeight || width * height > Bitmap::kMaxPixels) {
         throw EImageTooLarge("Image size " + size + " is too large", width, height);
     }
+}
+
+} // namespace
+
+ScopedImageSizeLimit::ScopedImageSizeLimit(int maxWidth, int maxHeight)
+    : previousWidth_(maxWidthInForce), previousHeight_(maxHeightInForce) {
+    maxWidthInForce = std::min(maxWidthInForce, maxWidth);
+    maxHeightInForce = std::min(maxHeightInForce, maxHeight);
+}
+
+ScopedImageSizeLimit::~ScopedImageSizeLimit() {
+    maxWidthInForce = previousWidth_;
+    maxHeightInForce = previousHeight_;
+}
+
+void checkImageSize(std::int64_t width, std::int64_t height) {
+    checkSizeAgainst(width, height, maxWidthInForce, maxHeightInForce);
 }
 
 Bitmap::Bitmap(int width, int height, PixelFormat format) {
@@ -28,7 +50,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) {
 
 void Bitmap::reallocate(int width, int height, PixelFormat format) {
     try {
-        checkImageSize(width, height);
+        checkSizeAgainst(width, height, Bitmap::kMaxDimension, Bitmap::kMaxDimension);
     } catch (const EInvalidGraphic& e) {
         throw EInvalidGraphicOperation(e.message());
     }

@@ -96,7 +96,23 @@ private:
 };
 
 // Checks a size against the bitmap limits: EInvalidGraphic for a negative size,
-// EImageTooLarge for one beyond the limits.
+// EImageTooLarge for one beyond the limits or beyond a ScopedImageSizeLimit in force.
+// Every decoder calls it on the size in the header, before it decodes.
 void checkImageSize(std::int64_t width, std::int64_t height);
+
+// While it lives, images larger than this in either side are refused on this thread as
+// too large before they are decoded: whoever cannot use a larger image need not pay for
+// decoding one. Limits nest; the smaller one holds.
+class ScopedImageSizeLimit {
+public:
+    ScopedImageSizeLimit(int maxWidth, int maxHeight);
+    ~ScopedImageSizeLimit();
+    ScopedImageSizeLimit(const ScopedImageSizeLimit&) = delete;
+    ScopedImageSizeLimit& operator=(const ScopedImageSizeLimit&) = delete;
+
+private:
+    int previousWidth_;
+    int previousHeight_;
+};
 
 } // namespace pelmora

@@ -105,6 +105,11 @@ TEST(XYZ, SavedFilesHoldTheLayoutAndLoadBackThroughTheRegistry) {
                 EXPECT_EQ(onlyStoredBlocks(body), level == 0);
             }
             TPicture picture;
+            if (width == 0 || height == 0) {
+                // Written as asked, but an empty image is nothing to import.
+                EXPECT_THROW(LoadPicture(picture, path), EXYZHeaderError);
+                continue;
+            }
             LoadPicture(picture, path);
             EXPECT_EQ(picture.Width(), width);
             EXPECT_EQ(picture.Height(), height);
