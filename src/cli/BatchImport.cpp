@@ -2,6 +2,7 @@
 
 #include "catalogue/CategoryChoice.h"
 #include "cli/ProgressBar.h"
+#include "cli/UncategorisedReason.h"
 #include "import/ImportRun.h"
 #include "import/OrderedPipeline.h"
 #include "platform/Exceptions.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 
 namespace pelmora {
 
@@ -33,6 +35,22 @@ BatchImport::BatchImport(const CliOptions& options, std::vector<std::string> fil
 }
 
 void BatchImport::convert(std::size_t i) {
+    try {
+        convertOrThrow(i);
+    } catch (const std::bad_alloc&) {
+        // "std::bad_alloc" alone does not say that the image's size is the trouble.
+        BatchResult& result = results_[i];
+        result.kind = BatchResult::Failed;
+        result.message =
+            result.width > 0
+                ? formatText("not enough memory for an image of %s x %s "
+                             "pixels",
+                             {std::to_string(result.width), std::to_string(result.height)})
+                : "not enough memory for an image of this size";
+    }
+}
+
+void BatchImport::convertOrThrow(std::size_t i) {
     BatchResult& result = results_[i];
     const std::string& path = files_[i];
     SourceImage source;
@@ -44,6 +62,11 @@ void BatchImport::convert(std::size_t i) {
         result.width = int(e.width);
         result.height = int(e.height);
         result.message = formatText(kTooLargeMessage, {lastPathComponent(path)});
+        return;
+    } catch (const EFOpenError& e) {
+        // A file that cannot be read says why, rather than that its format is unknown.
+        result.kind = BatchResult::Failed;
+        result.message = e.what();
         return;
     } catch (const std::exception& e) {
         result.kind = BatchResult::Rejected;
@@ -102,10 +125,8 @@ void BatchImport::report(const BatchResult& r, const std::string& path) const {
                      categoryName(r.category).c_str(), r.output.c_str());
         break;
     case BatchResult::Uncategorized:
-        std::fprintf(out_,
-                     "%s\t%dx%d\tUncategorized\tnot imported: no resource kind has "
-                     "exactly this size (name one with --category)\n",
-                     path.c_str(), r.width, r.height);
+        std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,
+                     uncategorisedReason(r.width, r.height, options_.maker2003).c_str());
         break;
     case BatchResult::Rejected:
         std::fprintf(err_, "rejected: %s\n", r.message.c_str());
