@@ -41,12 +41,10 @@ void BatchImport::convert(std::size_t i) {
         // "std::bad_alloc" alone does not say that the image's size is the trouble.
         BatchResult& result = results_[i];
         result.kind = BatchResult::Failed;
-        result.message =
-            result.width > 0
-                ? formatText("not enough memory for an image of %s x %s "
-                             "pixels",
-                             {std::to_string(result.width), std::to_string(result.height)})
-                : "not enough memory for an image of this size";
+        result.message = "not enough memory for an image of " +
+                         (result.width > 0 ? std::to_string(result.width) + " x " +
+                                                 std::to_string(result.height) + " pixels"
+                                           : std::string("this size"));
     }
 }
 
@@ -68,6 +66,8 @@ void BatchImport::convertOrThrow(std::size_t i) {
         result.kind = BatchResult::Failed;
         result.message = e.what();
         return;
+    } catch (const std::bad_alloc&) {
+        throw; // not a fault of the file's format
     } catch (const std::exception& e) {
         result.kind = BatchResult::Rejected;
         result.message =
