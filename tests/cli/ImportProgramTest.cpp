@@ -424,9 +424,8 @@ TEST_F(ImportProgram, FoldersGiveTheirImageFilesInNameOrder) {
     // a file reached again listed only where it first came.
     const RunResult mixed =
         run(withProject({"-n", (folder / "a-sub/d.bmp").string(), f, (folder / "b.bmp").string()}));
-    EXPECT_EQ(listedSources(mixed.out),
-              (std::vector<std::string>{f + "/a-sub/d.bmp", f + "/10.BMP", f + "/2.Bmp",
-                                        f + "/b.bmp"}))
+    EXPECT_EQ(listedSources(mixed.out), (std::vector<std::string>{f + "/a-sub/d.bmp", f + "/10.BMP",
+                                                                  f + "/2.Bmp", f + "/b.bmp"}))
         << mixed.out;
     EXPECT_FALSE(fs::exists(project / "System"));
 }
