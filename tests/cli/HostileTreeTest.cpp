@@ -3,26 +3,13 @@
 #include "GameProject.h"
 #include "support/ImageFiles.h"
 
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using pelmora::test::ChildOutcome;
-using pelmora::test::ChildSetup;
-using pelmora::test::GameProject;
-using pelmora::test::writeBmp;
+using namespace pelmora::test;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The report lines of stdout, without the summary line.
 std::vector<std::string> reportLines(const std::string& out) {
@@ -114,7 +101,7 @@ TEST_F(HostileTree, TheSameFileReachedTwiceIsImportedOnce) {
 }
 
 TEST_F(HostileTree, ALongLegalFileNameIsWrittenAsTheDryRunPromised) {
-    const std::string stem(236, 'n'); // 240 characters with ".bmp", under the limit of 255
+    const std::string stem(246, 'n'); // 250 characters with ".png", under the limit of 255
     writeBmp(source / (stem + ".bmp"), 160, 80);
     const fs::path output = project / "System" / (stem + ".png");
     const ChildOutcome dry = run({"-n", (source / (stem + ".bmp")).string()});

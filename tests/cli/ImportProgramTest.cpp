@@ -25,6 +25,7 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+using pelmora::test::linesOf;
 using pelmora::test::TempDir;
 using pelmora::test::testdataDir;
 
@@ -101,15 +102,6 @@ void writeBmp(const fs::path& path, int width, int height,
 // A plain image of a size that has one category of its own (System, 160 x 80).
 void writeSystemBmp(const fs::path& path) {
     writeBmp(path, 160, 80, [](int, int) { return Rgb{200, 100, 50}; });
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // The first field of each report line of a dry run (the source path), in output order; the

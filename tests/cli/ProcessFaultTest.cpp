@@ -9,10 +9,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using pelmora::test::ChildOutcome;
-using pelmora::test::ChildSetup;
-using pelmora::test::GameProject;
-using pelmora::test::writeBmp;
+using namespace pelmora::test;
 
 namespace {
 
