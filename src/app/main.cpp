@@ -2,9 +2,11 @@
 #include "app/WindowSet.h"
 #include "catalogue/PelmoraUnit.h"
 #include "imagefile/Picture.h"
+#include "platform/TemporaryFiles.h"
 
 int main(int argc, char* argv[]) {
     pelmora::TApplication app(argc, argv);
+    pelmora::removeTemporaryFilesOnTermination();
     pelmora::RegisterPictureFormats();
     pelmora::WindowSet windows;
     // Hidden dialogs do not keep the loop alive: closing the main window ends it.

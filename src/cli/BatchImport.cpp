@@ -2,6 +2,7 @@
 
 #include "catalogue/CategoryChoice.h"
 #include "cli/ProgressBar.h"
+#include "cli/UncategorisedReason.h"
 #include "import/ImportRun.h"
 #include "import/OrderedPipeline.h"
 #include "platform/Bitmap.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 
 namespace pelmora {
 
@@ -34,6 +36,20 @@ BatchImport::BatchImport(const CliOptions& options, std::vector<std::string> fil
 }
 
 void BatchImport::convert(std::size_t i) {
+    try {
+        convertOrThrow(i);
+    } catch (const std::bad_alloc&) {
+        // "std::bad_alloc" alone does not say that the image's size is the trouble.
+        BatchResult& result = results_[i];
+        result.kind = BatchResult::Failed;
+        result.message = "not enough memory for an image of " +
+                         (result.width > 0 ? std::to_string(result.width) + " x " +
+                                                 std::to_string(result.height) + " pixels"
+                                           : std::string("this size"));
+    }
+}
+
+void BatchImport::convertOrThrow(std::size_t i) {
     BatchResult& result = results_[i];
     const std::string& path = files_[i];
     SourceImage source;
@@ -47,6 +63,13 @@ void BatchImport::convert(std::size_t i) {
         result.height = int(e.height);
         result.message = formatText(kTooLargeMessage, {lastPathComponent(path)});
         return;
+    } catch (const EFOpenError& e) {
+        // A file that cannot be read says why, rather than that its format is unknown.
+        result.kind = BatchResult::Failed;
+        result.message = e.what();
+        return;
+    } catch (const std::bad_alloc&) {
+        throw; // not a fault of the file's format
     } catch (const std::exception& e) {
         result.kind = BatchResult::Rejected;
         result.message =
@@ -104,10 +127,8 @@ void BatchImport::report(const BatchResult& r, const std::string& path) const {
                      categoryName(r.category).c_str(), r.output.c_str());
         break;
     case BatchResult::Uncategorized:
-        std::fprintf(out_,
-                     "%s\t%dx%d\tUncategorized\tnot imported: no resource kind has "
-                     "exactly this size (name one with --category)\n",
-                     path.c_str(), r.width, r.height);
+        std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,
+                     uncategorisedReason(r.width, r.height, options_.maker2003).c_str());
         break;
     case BatchResult::Rejected:
         std::fprintf(err_, "rejected: %s\n", r.message.c_str());

@@ -43,6 +43,7 @@ public:
 
 private:
     void convert(std::size_t i);
+    void convertOrThrow(std::size_t i);
     void write(BatchResult& result, const std::string& path) const;
     void report(const BatchResult& result, const std::string& path) const;
 

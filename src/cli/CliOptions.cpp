@@ -129,7 +129,9 @@ void applyValue(CliOptions& options, std::optional<int>& level, const std::strin
             required(ditherKindFromName(value), "unknown --dither kind (see --help)");
     } else if (arg == "--category") {
         options.category = required(categoryFromFolderName(value),
-                                    "unknown --category " + value + " (see --help)");
+                                    "unknown --category \"" + value + "\" (see --help)");
+        // Naming a 2003 kind asks for the 2003 kinds.
+        options.maker2003 = options.maker2003 || isMaker2003Only(*options.category);
     } else {
         const int jobs = required(parseInt(value), "--jobs needs a whole number");
         if (jobs < 1 || jobs > 256) {
@@ -209,7 +211,8 @@ Options:
                      are sorted there and the others are listed as
                      uncategorised and not imported.
   --rm2003           also sort into the RPG Maker 2003 categories (Battle2,
-                     BattleCharSet, BattleWeapon, System2)
+                     BattleCharSet, BattleWeapon, System2); naming one of
+                     them, or Frame, with --category implies it
   -r, --recursive    take image files from sub-folders too
   -j, --jobs N       convert N files at once (default: one per core); the
                      output is the same as with one job

@@ -3,10 +3,13 @@
 #include "cli/FileCollection.h"
 #include "imagefile/Picture.h"
 #include "platform/Exceptions.h"
+#include "platform/TemporaryFiles.h"
 #include "project/ProjectInfos.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 using namespace pelmora;
 
@@ -18,6 +21,14 @@ void printSummary(const BatchCounts& c, bool dryRun) {
     std::printf("%s %d, uncategorised %d, rejected %d, failed %d, in %.2f s\n",
                 dryRun ? "would import" : "imported", c.imported, c.uncategorized, c.rejected,
                 c.failed, c.seconds);
+}
+
+// A closed pipe or a file-size limit make the write fail instead of ending the process, so
+// the batch goes on and each file's fate is still decided and counted.
+void prepareSignals() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    removeTemporaryFilesOnTermination();
 }
 
 } // namespace
@@ -34,12 +45,17 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    prepareSignals();
     try {
         RegisterPictureFormats();
         options.projectDir = TProjectInfos(options.projectDir).GetPath();
-        BatchImport batch(options, collectImageFiles(options.paths, options.recursive), stdout,
-                          stderr);
-        const BatchCounts counts = batch.run();
+        CollectedFiles collected = collectImageFiles(options.paths, options.recursive);
+        for (const std::string& problem : collected.problems) {
+            std::fprintf(stderr, "failed: %s\n", problem.c_str());
+        }
+        BatchImport batch(options, std::move(collected.files), stdout, stderr);
+        BatchCounts counts = batch.run();
+        counts.failed += int(collected.problems.size());
         printSummary(counts, options.dryRun);
         return exitStatusOf(counts);
     } catch (const ERM2kInvalidPath& e) {

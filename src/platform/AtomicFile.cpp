@@ -1,9 +1,9 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/TemporaryFiles.h"
 #include "platform/Text.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,16 +18,6 @@ namespace {
 std::string folderOf(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
-}
-
-// A hidden name beside the target, so that a file left by a crash never passes for an image.
-std::string temporaryName(const std::string& target, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
-    const std::string name = std::filesystem::path(target).filename().string();
-    return (std::filesystem::path(folderOf(target)) /
-            ("." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-             "-" + std::to_string(attempt)))
-        .string();
 }
 
 // A replaced file keeps its permissions; a new one gets the usual ones (0666 less umask).
@@ -49,12 +39,15 @@ void syncFolder(const std::string& folder) {
 } // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+    sweepStaleTemporaryFiles(folderOf(target_));
     for (unsigned attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = temporaryName(target_, attempt);
+        temporary_ = temporaryFileName(folderOf(target_));
+        guard_.emplace(temporary_);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temporary_.clear();
+            guard_.reset();
             throw EFCreateError(formatText("Datei %s kann nicht erstellt werden. %s",
                                            {target_, std::strerror(error)}));
         }
@@ -117,6 +110,7 @@ void AtomicFile::commit() {
         fail(errno);
     }
     temporary_.clear();
+    guard_.reset();
     syncFolder(folderOf(target_));
 }
 

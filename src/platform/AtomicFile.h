@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/ByteSink.h"
+#include "platform/TemporaryFiles.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -10,7 +12,8 @@ namespace pelmora {
 // Writes a file so that it is either replaced as a whole or not at all: the bytes go to a
 // temporary file in the target's folder, which commit() flushes to disk and renames over
 // the target. Until then any earlier file of that name is untouched; a file that is not
-// committed (an exception, a failed write) is removed when this object goes away.
+// committed (an exception, a failed write) is removed when this object goes away, and on
+// SIGINT, SIGTERM or SIGHUP once removeTemporaryFilesOnTermination() is in force.
 class AtomicFile : public ByteSink {
 public:
     // Throws EFCreateError naming the target when the folder refuses the temporary file.
@@ -32,6 +35,7 @@ private:
 
     std::string target_;
     std::string temporary_;
+    std::optional<TemporaryFileGuard> guard_; // lets a termination signal remove temporary_
     int fd_ = -1;
     int error_ = 0; // the first failure; later calls repeat it
 };

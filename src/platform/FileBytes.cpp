@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelmora {
 
@@ -21,12 +24,35 @@ struct FileCloser {
         formatText("Datei %s kann nicht geöffnet werden. %s", {fileName, std::strerror(errno)}));
 }
 
-// Counting while reading bounds the buffer even for files that grow or lie about size.
-template <typename Buffer> Buffer readUpTo(const std::string& fileName, std::size_t maxBytes) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file) {
+// Opened without blocking and checked before reading: reading a FIFO or a device named like
+// a picture would wait for ever.
+std::unique_ptr<std::FILE, FileCloser> openRegularFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         throwOpenError(fileName);
     }
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        throwOpenError(fileName);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throwOpenError(fileName);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw EFOpenError(formatText("Datei %s kann nicht geöffnet werden. %s",
+                                     {fileName, "not a regular file"}));
+    }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+// Counting while reading bounds the buffer even for files that grow or lie about size.
+template <typename Buffer> Buffer readUpTo(const std::string& fileName, std::size_t maxBytes) {
+    const std::unique_ptr<std::FILE, FileCloser> file = openRegularFile(fileName);
     Buffer bytes;
     char chunk[65536];
     std::size_t got;

@@ -79,3 +79,10 @@ TEST(CliOptions, UsageErrors) {
     }
     EXPECT_TRUE(parse({"--help"}).help);
 }
+
+TEST(CliOptions, NamingA2003CategoryImpliesThe2003Kinds) {
+    for (const char* name : {"Battle2", "BattleCharSet", "battleweapon", "System2", "Frame"}) {
+        EXPECT_TRUE(parse({"--project", "/p", "--category", name, "a"}).maker2003) << name;
+    }
+    EXPECT_FALSE(parse({"--project", "/p", "--category", "System", "a"}).maker2003);
+}

@@ -25,6 +25,7 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+using pelmora::test::linesOf;
 using pelmora::test::TempDir;
 using pelmora::test::testdataDir;
 
@@ -101,15 +102,6 @@ void writeBmp(const fs::path& path, int width, int height,
 // A plain image of a size that has one category of its own (System, 160 x 80).
 void writeSystemBmp(const fs::path& path) {
     writeBmp(path, 160, 80, [](int, int) { return Rgb{200, 100, 50}; });
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // The first field of each report line of a dry run (the source path), in output order; the
@@ -360,7 +352,7 @@ TEST_F(ImportProgram, EveryUsageErrorGivesItsMessageAndStatusTwo) {
         {{"--project", p, "--level", "x", "a.png"}, "--level needs a whole number"},
         {{"--project", p, "--dither", "7", "a.png"}, "unknown --dither kind (see --help)"},
         {{"--project", p, "--category", "Uncategorized", "a.png"},
-         "unknown --category Uncategorized (see --help)"},
+         "unknown --category \"Uncategorized\" (see --help)"},
         {{"--project", p, "--jobs", "0", "a.png"}, "--jobs must be a number from 1 to 256"},
         {{"--project", p, "-j", "257", "a.png"}, "--jobs must be a number from 1 to 256"},
         {{"--project", p, "--jobs", "many", "a.png"}, "--jobs needs a whole number"},
@@ -420,12 +412,12 @@ TEST_F(ImportProgram, FoldersGiveTheirImageFilesInNameOrder) {
             << r.out;
         EXPECT_EQ(r.err, "");
     }
-    // A folder and a file: each path in command-line order, the folder expanded in place.
+    // A folder and a file: each path in command-line order, the folder expanded in place, and
+    // a file reached again listed only where it first came.
     const RunResult mixed =
         run(withProject({"-n", (folder / "a-sub/d.bmp").string(), f, (folder / "b.bmp").string()}));
-    EXPECT_EQ(listedSources(mixed.out),
-              (std::vector<std::string>{f + "/a-sub/d.bmp", f + "/10.BMP", f + "/2.Bmp",
-                                        f + "/b.bmp", f + "/b.bmp"}))
+    EXPECT_EQ(listedSources(mixed.out), (std::vector<std::string>{f + "/a-sub/d.bmp", f + "/10.BMP",
+                                                                  f + "/2.Bmp", f + "/b.bmp"}))
         << mixed.out;
     EXPECT_FALSE(fs::exists(project / "System"));
 }
@@ -517,13 +509,9 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> errors = linesOf(r.err);
     ASSERT_EQ(errors.size(), 3u) << r.err;
-    EXPECT_EQ(errors[2], "rejected: The image \"strip.png\" is too large; not added.");
-    EXPECT_EQ(
-        errors[0].rfind("rejected: The file \"missing.png\" is not a supported image file. ", 0),
-        0u)
-        << errors[0];
-    EXPECT_NE(errors[0].find(missing.string()), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0], "failed: " + missing.string() + ": No such file or directory");
     EXPECT_EQ(errors[1], "rejected: The image \"wide.bmp\" is too large; not added.");
+    EXPECT_EQ(errors[2], "rejected: The image \"strip.png\" is too large; not added.");
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], square.string() +
@@ -532,7 +520,7 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     EXPECT_EQ(lines[1], good.string() + " -> " + (project / "System/good.png").string());
     EXPECT_TRUE(std::regex_match(
         lines[2],
-        std::regex(R"(imported 1, uncategorised 1, rejected 3, failed 0, in \d+\.\d\d s)")))
+        std::regex(R"(imported 1, uncategorised 1, rejected 2, failed 1, in \d+\.\d\d s)")))
         << lines[2];
     EXPECT_TRUE(fs::exists(project / "System/good.png"));
     EXPECT_FALSE(fs::exists(project / "Picture"));
@@ -541,7 +529,7 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     EXPECT_EQ(dry.status, 1);
     EXPECT_TRUE(std::regex_match(
         linesOf(dry.out).back(),
-        std::regex(R"(would import 1, uncategorised 0, rejected 1, failed 0, in \d+\.\d\d s)")))
+        std::regex(R"(would import 1, uncategorised 0, rejected 0, failed 1, in \d+\.\d\d s)")))
         << dry.out;
 }
 

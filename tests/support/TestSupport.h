@@ -35,4 +35,7 @@ private:
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
+// The lines of a program's output, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 } // namespace pelmora::test

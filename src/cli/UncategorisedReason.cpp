@@ -1,0 +1,41 @@
+#include "cli/UncategorisedReason.h"
+
+#include "catalogue/ImgTypes.h"
+
+namespace pelmora {
+
+namespace {
+
+// Kinds that take any size in a range, rather than one exact size.
+constexpr TImgTypes kAnySize{itUncategorized, itPicture, itPanorama, itMonster};
+
+std::string namesOf(TImgTypes types) {
+    std::string names;
+    for (int t = kFirstImgType; t <= kLastImgType; ++t) {
+        if (types.contains(TImgType(t))) {
+            names += (names.empty() ? "" : ", ") + std::string(ImgTypeFolder(TImgType(t)));
+        }
+    }
+    return names;
+}
+
+TImgTypes exactKinds(std::int32_t width, std::int32_t height) {
+    return TImgTypes(GetImgTypes(width, height).bits() & ~kAnySize.bits());
+}
+
+} // namespace
+
+std::string uncategorisedReason(std::int32_t width, std::int32_t height, bool maker2003) {
+    const TImgTypes exact = exactKinds(width, height);
+    const TImgType important = GetImportantImgType(exact);
+    if (!maker2003 && isMaker2003Only(important)) {
+        return "not imported: " + namesOf(exact) +
+               " of RPG Maker 2003 has exactly this size (sorted there with --rm2003)";
+    }
+    if (!exact.empty()) {
+        return "not imported: " + namesOf(exact) + " share this size (name one with --category)";
+    }
+    return "not imported: no resource kind has exactly this size (name one with --category)";
+}
+
+} // namespace pelmora

@@ -1,0 +1,121 @@
+#include "platform/TemporaryFiles.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <unistd.h>
+
+namespace pelmora {
+
+namespace {
+
+constexpr const char* kPrefix = ".pelmora-";
+constexpr const char* kSuffix = ".tmp";
+
+// Fixed storage, so that a signal handler reads it without allocating or locking.
+constexpr std::size_t kSlots = 64;
+constexpr std::size_t kMaxPath = 4096;
+enum SlotState : int { kFree, kFilling, kLive };
+std::array<std::atomic<int>, kSlots> slotStates{};
+std::array<std::array<char, kMaxPath>, kSlots> slotPaths{};
+
+void removeLiveFiles() {
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        if (slotStates[i].load() == kLive) {
+            ::unlink(slotPaths[i].data());
+        }
+    }
+}
+
+extern "C" void onTermination(int signal) {
+    const int savedErrno = errno;
+    removeLiveFiles();
+    errno = savedErrno;
+    // The handler was reset to the default action on entry, so this ends the process.
+    ::raise(signal);
+}
+
+// The process id inside one of our temporary names, or 0 when the name is not ours.
+pid_t ownerOf(const std::string& name) {
+    const std::size_t prefix = std::strlen(kPrefix);
+    if (name.rfind(kPrefix, 0) != 0 || name.size() <= prefix + std::strlen(kSuffix) ||
+        name.compare(name.size() - std::strlen(kSuffix), std::string::npos, kSuffix) != 0) {
+        return 0;
+    }
+    pid_t pid = 0;
+    std::size_t i = prefix;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 10000000; ++i) {
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return i < name.size() && name[i] == '-' ? pid : 0;
+}
+
+bool processIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+std::string temporaryFileName(const std::string& folder) {
+    static std::atomic<unsigned> counter{0};
+    return (std::filesystem::path(folder) /
+            (kPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kSuffix))
+        .string();
+}
+
+void sweepStaleTemporaryFiles(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second) {
+            return;
+        }
+    }
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const pid_t owner = ownerOf(it->path().filename().string());
+        if (owner > 0 && owner != ::getpid() && processIsGone(owner)) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+TemporaryFileGuard::TemporaryFileGuard(const std::string& path) {
+    if (path.size() >= kMaxPath) {
+        return;
+    }
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        int expected = kFree;
+        if (slotStates[i].compare_exchange_strong(expected, kFilling)) {
+            std::memcpy(slotPaths[i].data(), path.c_str(), path.size() + 1);
+            slotStates[i].store(kLive);
+            slot_ = int(i);
+            return;
+        }
+    }
+}
+
+TemporaryFileGuard::~TemporaryFileGuard() {
+    if (slot_ >= 0) {
+        slotStates[std::size_t(slot_)].store(kFree);
+    }
+}
+
+void removeTemporaryFilesOnTermination() {
+    struct sigaction action {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace pelmora

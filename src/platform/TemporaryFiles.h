@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace pelmora {
+
+// A hidden name in `folder` for a file being written, carrying this process's id so that a
+// later run can tell a leftover from a file another live process is still writing. Its
+// length does not depend on the target's name.
+std::string temporaryFileName(const std::string& folder);
+
+// Removes the leftovers of processes of this program that no longer exist from `folder`;
+// each folder is looked at once per process.
+void sweepStaleTemporaryFiles(const std::string& folder);
+
+// Keeps a temporary file's name where a termination signal can find it. The object is
+// inert when the registry is full or the name too long; the file is then only removed by
+// its owner or by a later sweep.
+class TemporaryFileGuard {
+public:
+    explicit TemporaryFileGuard(const std::string& path);
+    ~TemporaryFileGuard();
+    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+
+private:
+    int slot_ = -1;
+};
+
+// Makes SIGINT, SIGTERM and SIGHUP remove every registered temporary file before the
+// process ends the way the signal asks.
+void removeTemporaryFilesOnTermination();
+
+} // namespace pelmora

@@ -1,0 +1,115 @@
+#include "ChildProcess.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pelmora::test {
+
+namespace {
+
+void setLimit(int resource, const std::optional<rlim_t>& limit) {
+    if (limit) {
+        const rlimit value{*limit, *limit};
+        ::setrlimit(resource, &value);
+    }
+}
+
+// Only async-signal-safe calls between fork and exec.
+[[noreturn]] void becomeChild(const std::string& program, std::vector<char*>& argv,
+                              const ChildSetup& setup, int outFd, int errFd) {
+    ::dup2(outFd, 1);
+    ::dup2(errFd, 2);
+    setLimit(RLIMIT_FSIZE, setup.fileSizeLimit);
+    setLimit(RLIMIT_AS, setup.addressLimit);
+    if (setup.asNobody && ::getuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(126);
+        }
+    }
+    // Signal dispositions of the test runner must not leak into the program.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+} // namespace
+
+ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args,
+                      const ChildSetup& setup) {
+    int out[2];
+    int err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+        return {};
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    if (setup.stdoutClosedPipe) {
+        ::close(out[0]);
+        out[0] = -1;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        becomeChild(program, argv, setup, out[1], err[1]);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+
+    ChildOutcome outcome;
+    bool signalled = setup.signalAfterFirstLine == 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[2] = {&outcome.out, &outcome.err};
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(fds, 2, 100) < 0 && errno != EINTR) {
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd >= 0 && fds[i].revents != 0) {
+                char chunk[4096];
+                const ssize_t got = ::read(fds[i].fd, chunk, sizeof chunk);
+                if (got <= 0) {
+                    ::close(fds[i].fd);
+                    fds[i].fd = -1;
+                } else {
+                    sinks[i]->append(chunk, std::size_t(got));
+                }
+            }
+        }
+        if (!signalled && outcome.out.find('\n') != std::string::npos) {
+            ::kill(pid, setup.signalAfterFirstLine);
+            signalled = true;
+        }
+    }
+    for (const pollfd& f : fds) {
+        if (f.fd >= 0) {
+            ::close(f.fd);
+        }
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            outcome.hung = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        ::usleep(10000);
+    }
+    if (!outcome.hung && WIFEXITED(status)) {
+        outcome.exitStatus = WEXITSTATUS(status);
+    } else if (!outcome.hung && WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+    }
+    return outcome;
+}
+
+} // namespace pelmora::test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace pelmora::test {
+
+// How to start a program: limits and conditions that a plain spawn cannot set up.
+struct ChildSetup {
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE in bytes
+    std::optional<rlim_t> addressLimit;  // RLIMIT_AS in bytes
+    bool stdoutClosedPipe = false;       // stdout is a pipe nobody reads: writes fail
+    bool asNobody = false;               // drop root's rights (uid and gid 65534)
+    int signalAfterFirstLine = 0;        // sent once the first line of stdout arrives
+};
+
+struct ChildOutcome {
+    int exitStatus = -1; // -1 unless it exited
+    int signal = 0;      // the signal that ended it, if one did
+    bool hung = false;   // still running after 10 s, then killed
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args`, collecting stdout and stderr; a program that has not ended
+// after 10 s is killed and reported as hung.
+ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args,
+                      const ChildSetup& setup = {});
+
+} // namespace pelmora::test

@@ -1,0 +1,156 @@
+// Runs the real pelmora-import under signals, resource limits and a closed output.
+#include "GameProject.h"
+#include "support/ImageFiles.h"
+
+#include <zlib.h>
+
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace pelmora::test;
+
+namespace {
+
+void putBigEndian(std::ofstream& out, std::uint32_t value) {
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.write(bytes, 4);
+}
+
+void writeChunk(std::ofstream& out, const char* type, const std::string& data) {
+    putBigEndian(out, std::uint32_t(data.size()));
+    const std::string body = type + data;
+    out.write(body.data(), std::streamsize(body.size()));
+    putBigEndian(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                          uInt(body.size()))));
+}
+
+// A black RGB PNG that decodes in full; its rows of zeros compress to almost nothing.
+void writeBlackPng(const fs::path& path, std::uint32_t width, std::uint32_t height) {
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::vector<Bytef> row(1 + 3 * std::size_t(width), 0);
+    std::string data;
+    std::vector<Bytef> chunk(65536);
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        z.next_in = row.data();
+        z.avail_in = y < height ? uInt(row.size()) : 0;
+        const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = uInt(chunk.size());
+            deflate(&z, flush);
+            data.append(reinterpret_cast<char*>(chunk.data()), chunk.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    std::ofstream out(path, std::ios::binary);
+    out.write("\x89PNG\r\n\x1a\n", 8);
+    std::string header(13, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header[std::size_t(i)] = char(width >> (24 - 8 * i));
+        header[std::size_t(4 + i)] = char(height >> (24 - 8 * i));
+    }
+    header[8] = 8; // bit depth
+    header[9] = 2; // RGB
+    writeChunk(out, "IHDR", header);
+    writeChunk(out, "IDAT", data);
+    writeChunk(out, "IEND", "");
+}
+
+// A process id that belonged to a process of ours that has ended.
+pid_t endedProcessId() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+class ProcessFault : public GameProject {
+protected:
+    void SetUp() override {
+        GameProject::SetUp();
+        fs::create_directory(source);
+    }
+
+    fs::path source = temp.path() / "src";
+};
+
+} // namespace
+
+TEST_F(ProcessFault, AWriteOverTheFileSizeLimitFailsThatFileOnly) {
+    writeBmp(source / "face.bmp", 192, 192);  // about 37 KB as uncompressed XYZ
+    writeBmp(source / "system.bmp", 160, 80); // about 13 KB
+    ChildSetup setup;
+    setup.fileSizeLimit = 20000;
+    const ChildOutcome r = run({"--format", "xyz", "--level", "0", (source / "face.bmp").string(),
+                                (source / "system.bmp").string()},
+                               setup);
+    ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("failed: " + (source / "face.bmp").string() + ": "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(project / "FaceSet/face.xyz"));
+    EXPECT_TRUE(fs::exists(project / "System/system.xyz"));
+    EXPECT_TRUE(leftovers("FaceSet").empty()) << leftovers("FaceSet").front();
+}
+
+TEST_F(ProcessFault, AClosedOutputDoesNotStopTheImport) {
+    writeBmp(source / "a.bmp", 160, 80);
+    writeBmp(source / "b.bmp", 192, 192);
+    ChildSetup setup;
+    setup.stdoutClosedPipe = true;
+    const ChildOutcome r = run({(source / "a.bmp").string(), (source / "b.bmp").string()}, setup);
+    ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(fs::exists(project / "System/a.png"));
+    EXPECT_TRUE(fs::exists(project / "FaceSet/b.png"));
+}
+
+TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
+    for (int i = 0; i < 40; ++i) {
+        writeBmp(source / ("s" + std::to_string(i) + ".bmp"), 160, 80);
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ChildSetup setup;
+        setup.signalAfterFirstLine = signal;
+        const ChildOutcome r = run({"--jobs", "1", source.string()}, setup);
+        ASSERT_FALSE(r.hung);
+        EXPECT_EQ(r.signal, signal) << "it ends the way the signal asks";
+        EXPECT_TRUE(leftovers("System").empty()) << leftovers("System").front();
+    }
+}
+
+TEST_F(ProcessFault, LeftoversOfEndedProcessesAreSweptAndLiveOnesKept) {
+    fs::create_directory(project / "System");
+    const std::string stale = ".pelmora-" + std::to_string(endedProcessId()) + "-0.tmp";
+    const std::string live = ".pelmora-" + std::to_string(::getpid()) + "-0.tmp";
+    std::ofstream(project / "System" / stale) << "half an image";
+    std::ofstream(project / "System" / live) << "an image being written";
+    writeBmp(source / "a.bmp", 160, 80);
+    const ChildOutcome r = run({(source / "a.bmp").string()});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_FALSE(fs::exists(project / "System" / stale));
+    EXPECT_TRUE(fs::exists(project / "System" / live));
+}
+
+TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitSaysSo) {
+    writeBlackPng(source / "huge.png", 6000, 6000); // 144 MB as a bitmap
+    writeBmp(source / "a.bmp", 160, 80);
+    ChildSetup setup;
+    setup.addressLimit = 100u << 20;
+    const ChildOutcome r =
+        run({"--jobs", "1", (source / "huge.png").string(), (source / "a.bmp").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("failed: " + (source / "huge.png").string() +
+                         ": not enough memory for an image of"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("std::bad_alloc"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(project / "System/a.png"));
+}
