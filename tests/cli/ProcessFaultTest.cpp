@@ -139,7 +139,8 @@ TEST_F(ProcessFault, LeftoversOfEndedProcessesAreSweptAndLiveOnesKept) {
     EXPECT_TRUE(fs::exists(project / "System" / live));
 }
 
-TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitSaysSo) {
+// Larger than any category, it is refused from its header and never needs the memory.
+TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitGetsAClearAnswer) {
     writeBlackPng(source / "huge.png", 6000, 6000); // 144 MB as a bitmap
     writeBmp(source / "a.bmp", 160, 80);
     ChildSetup setup;
@@ -147,8 +148,7 @@ TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitSaysSo) {
     const ChildOutcome r =
         run({"--jobs", "1", (source / "huge.png").string(), (source / "a.bmp").string()}, setup);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.err.find("failed: " + (source / "huge.png").string() +
-                         ": not enough memory for an image of"),
+    EXPECT_NE(r.err.find("rejected: The image \"huge.png\" is too large; not added."),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("std::bad_alloc"), std::string::npos) << r.err;
