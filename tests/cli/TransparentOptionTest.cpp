@@ -158,6 +158,22 @@ TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsByDefault) 
     EXPECT_GT(compared, 0);
 }
 
+TEST_F(TransparentOption, AnXyzSourceKeepsThePixelsOfItsEntryZero) {
+    PELMORA_REQUIRE_TESTDATA();
+    const fs::path xyz = pelmora::test::testdataDir() / "rpgmaker/xyz/shallows-room-a.xyz";
+    // The same image as an indexed PNG, read by libpng: the XYZ file's palette and indices.
+    const DecodedPng in =
+        readPng(pelmora::test::testdataDir() / "rpgmaker/xyz/shallows-room-a-out.png");
+    const RunResult r = run({"--category", "Picture", xyz.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const DecodedPng out = readPng(project / "Picture/shallows-room-a.png");
+    ASSERT_EQ(out.pixels.size(), in.pixels.size());
+    EXPECT_EQ(out.palette[0], in.palette[0]);
+    for (std::size_t i = 0; i < in.pixels.size(); ++i) {
+        ASSERT_EQ(out.pixels[i] == 0, in.pixels[i] == 0) << "pixel " << i;
+    }
+}
+
 TEST_F(TransparentOption, SourceTakesTheTransparentIndexOfAGif) {
     const fs::path gif = temp.path() / "Window.gif";
     writeGif(gif, {kBlack, kMagenta, kGreen, kOrange}, 1);
