@@ -18,6 +18,9 @@ constexpr const char* kImportingCaption = "Importing files into project ...";
 const QString kUncategorizedNotice = QStringLiteral("You have uncategorized image files selected.\n"
                                                     "These will not be imported into your project\n"
                                                     "until you assign a category to them.");
+const QString kShadowedNotice =
+    QStringLiteral("The game looks a resource up as .bmp, then .png, then .xyz, so it keeps "
+                   "showing an older file instead of these imported ones:");
 
 // The window's side of a run: the chooser, the progress bar, the export message, and
 // repainting while the run waits for its workers.
@@ -33,9 +36,16 @@ public:
         form_.ErrorMsg(kExportErrorMessage, fromNativePath(sourcePath));
     }
     void keepAlive() override { QCoreApplication::processEvents(); }
+    void outputShadowed(const std::string& outputFile, const std::string& shownFile) override {
+        shadowed_ += QStringLiteral("\n%1 (shows %2)")
+                         .arg(fromNativePath(outputFile), fromNativePath(shownFile));
+    }
+    // One line per written file that the game does not show, or empty.
+    const QString& shadowed() const { return shadowed_; }
 
 private:
     TPelmoraForm& form_;
+    QString shadowed_;
 };
 
 } // namespace
@@ -56,9 +66,15 @@ void TPelmoraForm::PerformBtnClick() {
     }
     // A folder that is no game project (any more) ends the run before anything shows.
     ImportRun run(ImportForm->settings(), std::move(jobs));
-    ProgressTracking progress(*this, kImportingCaption, int(run.fileCount()));
     WindowImportObserver observer(*this);
-    run.run(observer);
+    {
+        ProgressTracking progress(*this, kImportingCaption, int(run.fileCount()));
+        run.run(observer);
+    }
+    if (!observer.shadowed().isEmpty()) {
+        modalDialogs().showInformation(this, kInformationCaption,
+                                       kShadowedNotice + observer.shadowed());
+    }
 }
 
 } // namespace pelmora

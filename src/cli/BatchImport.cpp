@@ -5,6 +5,8 @@
 #include "cli/UncategorisedReason.h"
 #include "import/ImportRun.h"
 #include "import/OrderedPipeline.h"
+#include "import/ShadowedOutput.h"
+#include "import/SourceTransparency.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
@@ -18,6 +20,10 @@ namespace pelmora {
 
 namespace {
 
+constexpr const char* kShadowedWarning =
+    "warning: %s is written, but the game shows %s instead: it looks a resource up as .bmp, "
+    "then .png, then .xyz\n";
+
 std::string categoryName(TImgType t) {
     return t == itUncategorized ? "Uncategorized" : std::string(ImgTypeFolder(t));
 }
@@ -29,6 +35,7 @@ BatchImport::BatchImport(const CliOptions& options, std::vector<std::string> fil
     : options_(options), files_(std::move(files)), results_(files_.size()), out_(out), err_(err) {
     settings_.ditherKind = options.ditherKind;
     settings_.transparencyMode = TTransparencyMode::firstPaletteEntry;
+    settings_.transparent = options.transparent;
     settings_.fileType = options.fileType;
     settings_.pngLevel = options.fileType == TImportFileType::png ? options.level : 9;
     settings_.xyzLevel = options.fileType == TImportFileType::xyz ? options.level : 3;
@@ -94,6 +101,7 @@ void BatchImport::convertOrThrow(std::size_t i) {
         return;
     }
     result.output = OutputFileFor(path, choice.type, settings_);
+    result.transparent = chosenTransparentColor(source, settings_.transparent).value_or(kBlack);
     if (options_.dryRun) {
         result.kind = BatchResult::Planned;
         return;
@@ -115,6 +123,7 @@ void BatchImport::write(BatchResult& result, const std::string& path) const {
     result.output = OutputFileFor(path, result.category, settings_);
     WriteOutputFile(result.output, bytes);
     result.kind = BatchResult::Imported;
+    result.shadowedBy = ShadowingFile(result.output).value_or("");
 }
 
 void BatchImport::report(const BatchResult& r, const std::string& path) const {
@@ -123,8 +132,9 @@ void BatchImport::report(const BatchResult& r, const std::string& path) const {
         std::fprintf(out_, "%s -> %s\n", path.c_str(), r.output.c_str());
         break;
     case BatchResult::Planned:
-        std::fprintf(out_, "%s\t%dx%d\t%s\t%s\n", path.c_str(), r.width, r.height,
-                     categoryName(r.category).c_str(), r.output.c_str());
+        std::fprintf(out_, "%s\t%dx%d\t%s\t%s\ttransparent %s\n", path.c_str(), r.width, r.height,
+                     categoryName(r.category).c_str(), r.output.c_str(),
+                     colorName(r.transparent).c_str());
         break;
     case BatchResult::Uncategorized:
         std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,
@@ -137,6 +147,9 @@ void BatchImport::report(const BatchResult& r, const std::string& path) const {
     case BatchResult::Pending:
         std::fprintf(err_, "failed: %s: %s\n", path.c_str(), r.message.c_str());
         break;
+    }
+    if (!r.shadowedBy.empty()) {
+        std::fprintf(err_, kShadowedWarning, r.output.c_str(), r.shadowedBy.c_str());
     }
 }
 

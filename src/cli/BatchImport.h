@@ -20,6 +20,8 @@ struct BatchResult {
     TImgType category = itNone;
     std::string output;
     std::string message;
+    Color transparent = kBlack;
+    std::string shadowedBy;          // an older file the game shows instead of the output
     std::vector<std::uint8_t> bytes; // the output file, until it is written
 };
 

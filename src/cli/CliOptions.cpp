@@ -103,8 +103,8 @@ template <class T> T required(std::optional<T> value, const std::string& complai
 
 // Options with a value; false when `arg` is none of them.
 bool takesValue(const std::string& arg) {
-    for (const char* name :
-         {"--project", "--format", "--level", "--dither", "--category", "--jobs", "-j"}) {
+    for (const char* name : {"--project", "--format", "--level", "--dither", "--transparent",
+                             "--category", "--jobs", "-j"}) {
         if (arg == name) {
             return true;
         }
@@ -127,6 +127,10 @@ void applyValue(CliOptions& options, std::optional<int>& level, const std::strin
     } else if (arg == "--dither") {
         options.ditherKind =
             required(ditherKindFromName(value), "unknown --dither kind (see --help)");
+    } else if (arg == "--transparent") {
+        options.transparent = required(transparentChoiceFromName(value),
+                                       "--transparent must be source, first-entry, top-left "
+                                       "or #RRGGBB");
     } else if (arg == "--category") {
         options.category = required(categoryFromFolderName(value),
                                     "unknown --category \"" + value + "\" (see --help)");
@@ -202,6 +206,10 @@ Options:
                      (default 3)
   --dither KIND      none, floyd-steinberg (default), stucki, sierra,
                      jarvis-judice-ninke, stevenson-arce, burkes, or 0 to 6
+  --transparent WHICH
+                     the colour that becomes palette entry 0, which the game
+                     draws as transparent: source (default), first-entry,
+                     top-left or #RRGGBB (see below)
   --category NAME    import every file into this category folder (BackDrop,
                      Battle, CharSet, ChipSet, FaceSet, GameOver, Monster,
                      Panorama, Picture, System, Title, Battle2, BattleCharSet,
@@ -220,9 +228,19 @@ Options:
                      write nothing
   -h, --help         show this text
 
-The transparent colour is the PNG key colour of a source that has one, else the
-first palette entry (black). An existing output file of the same name is replaced;
-where two sources give the same output file, the later one on the command line wins.
+The game draws palette entry 0 as transparent (and ignores a PNG's tRNS); RPG
+Maker art keeps its background colour there. --transparent source keeps it: for a
+source with a palette (indexed PNG, BMP, GIF, XYZ) the pixels of its entry 0 (a
+GIF's transparent index), else the PNG key colour, else black. first-entry is the
+window's "Save first palette entry as transparent color": the PNG key colour, else
+black. top-left takes the colour of the top-left pixel; #RRGGBB takes that colour,
+and a PNG output records it as transparent. A colour the reduced image lacks takes
+its nearest palette colour.
+
+An existing output file of the same name is replaced; where two sources give the
+same output file, the later one on the command line wins. The game looks a
+resource up as .bmp, then .png, then .xyz: a warning names an older file that it
+would show instead of the one written.
 
 Exit status: 0 when every file was imported, 1 when some were rejected,
 uncategorised or failed (the others are still written), 2 for a usage error or a

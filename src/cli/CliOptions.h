@@ -2,6 +2,7 @@
 
 #include "catalogue/ImgTypes.h"
 #include "import/ImportFile.h"
+#include "import/TransparentChoice.h"
 
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@ struct CliOptions {
     TImportFileType fileType = TImportFileType::png;
     int level = 9; // 0..9 for PNG, 0..3 for XYZ
     TDitherKind ditherKind = dkFloydSteinberg;
+    TransparentChoice transparent{TransparentChoice::fromSource};
     std::optional<TImgType> category;
     bool maker2003 = false;
     bool recursive = false;

@@ -44,8 +44,10 @@ using GifFile = std::unique_ptr<GifFileType, GifCloser>;
     fail(text ? text : "decoding failed");
 }
 
-// Skips extensions up to the first image descriptor and reads it into gif->Image.
-void readFirstImageDesc(GifFileType* gif) {
+// Skips extensions up to the first image descriptor and reads it into gif->Image; returns
+// the transparent index that a graphic control extension before it declares.
+std::optional<int> readFirstImageDesc(GifFileType* gif) {
+    std::optional<int> transparentIndex;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
@@ -55,7 +57,7 @@ void readFirstImageDesc(GifFileType* gif) {
             if (DGifGetImageDesc(gif) == GIF_ERROR) {
                 failCode(gif->Error);
             }
-            return;
+            return transparentIndex;
         }
         if (type == TERMINATE_RECORD_TYPE) {
             fail("the file holds no image");
@@ -64,6 +66,13 @@ void readFirstImageDesc(GifFileType* gif) {
         GifByteType* block = nullptr;
         if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
             failCode(gif->Error);
+        }
+        if (GraphicsControlBlock control{};
+            code == GRAPHICS_EXT_FUNC_CODE && block != nullptr &&
+            DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
+            transparentIndex = control.TransparentColor == NO_TRANSPARENT_COLOR
+                                   ? std::nullopt
+                                   : std::optional<int>(control.TransparentColor);
         }
         while (block != nullptr) {
             if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
@@ -156,7 +165,7 @@ void TGIFImage::loadFromData(std::span<const std::uint8_t> data) {
     }
     const int screenWidth = gif->SWidth, screenHeight = gif->SHeight;
     checkSize(screenWidth, screenHeight, data.size(), "logical screen");
-    readFirstImageDesc(gif.get());
+    const std::optional<int> transparentIndex = readFirstImageDesc(gif.get());
     const GifImageDesc frame = gif->Image;
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (map == nullptr) {
@@ -164,9 +173,15 @@ void TGIFImage::loadFromData(std::span<const std::uint8_t> data) {
     }
     checkSize(frame.Width, frame.Height, data.size() - source.position, "frame");
     Palette palette = paletteOf(map);
+    const bool hasTransparent = transparentIndex && std::size_t(*transparentIndex) < palette.size();
+    const std::optional<Color> transparent =
+        hasTransparent ? std::optional<Color>(palette[std::size_t(*transparentIndex)].color())
+                       : std::nullopt;
     setImage(frame.Width == screenWidth && frame.Height == screenHeight
                  ? fullScreenFrame(gif.get(), std::move(palette))
                  : frameOverWhite(screenWidth, screenHeight, gif.get(), palette));
+    transparentIndex_ = hasTransparent ? std::optional<unsigned>(*transparentIndex) : std::nullopt;
+    transparentColor_ = transparent;
 }
 
 } // namespace pelmora

@@ -2,6 +2,8 @@
 
 #include "imagefile/RasterImage.h"
 
+#include <optional>
+
 namespace pelmora {
 
 // The first frame of a GIF file on its logical screen. A frame as large as the screen keeps
@@ -9,6 +11,14 @@ namespace pelmora {
 class TGIFImage : public TRasterImage {
 public:
     void loadFromData(std::span<const std::uint8_t> data) override;
+
+    // The transparent index the first frame declares within its colour table, if any.
+    std::optional<unsigned> transparentIndex() const { return transparentIndex_; }
+    std::optional<Color> transparentColor() const { return transparentColor_; }
+
+private:
+    std::optional<unsigned> transparentIndex_;
+    std::optional<Color> transparentColor_;
 };
 
 } // namespace pelmora

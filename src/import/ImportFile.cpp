@@ -5,7 +5,9 @@
 #include "imagefile/PngInput.h"
 #include "imagefile/PngOutput.h"
 #include "imagefile/XYZFormat.h"
+#include "import/KeepTransparentPixels.h"
 #include "import/OutputPath.h"
+#include "import/SourceTransparency.h"
 #include "import/Transparency.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
@@ -39,25 +41,38 @@ SourceImage LoadSourceImage(const std::string& path) {
         source.keyColor = png->KeyColor();
     }
     source.bitmap = ConvertToSourceBitmap(picture);
+    MarkPaletteTransparency(picture, source);
+    source.topLeftColor = source.bitmap->pixel(0, 0);
     return source;
 }
 
-std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, TDitherKind ditherKind) {
+std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, TDitherKind ditherKind,
+                                          const TransparentChoice& choice) {
     std::unique_ptr<Bitmap> working =
         ReduceToPalette(*source.bitmap, rkOctreeSystem, ditherKind, 0, nullptr);
     source.bitmap.reset();
-    working->setTransparentColor(source.keyColor ? *source.keyColor
-                                                 : working->palette()[0].color());
+    working->setTransparentColor(
+        chosenTransparentColor(source, choice).value_or(working->palette()[0].color()));
+    if (choice.kind == TransparentChoice::given) {
+        working->setTransparent(true);
+    }
     return working;
 }
 
 std::unique_ptr<Bitmap> MakeWorkingBitmap(SourceImage source, const ImportSettings& settings,
                                           const TransparentChooser& chooser) {
-    std::unique_ptr<Bitmap> working = ReduceSourceImage(std::move(source), settings.ditherKind);
-    if (settings.transparencyMode == TTransparencyMode::choose && chooser) {
+    const bool choosing = settings.transparencyMode == TTransparencyMode::choose;
+    const TransparentChoice choice = choosing ? TransparentChoice{} : settings.transparent;
+    const std::vector<bool> keep = PixelsToKeepTransparent(source, choice);
+    std::unique_ptr<Bitmap> working =
+        ReduceSourceImage(std::move(source), settings.ditherKind, choice);
+    if (choosing && chooser) {
         chooser(*working);
     }
     MoveTransparentToFront(*working);
+    if (!keep.empty()) {
+        KeepTransparentPixels(*working, keep);
+    }
     return working;
 }
 

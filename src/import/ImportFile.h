@@ -2,6 +2,7 @@
 
 #include "catalogue/ImgTypes.h"
 #include "colour/Ditherers.h"
+#include "import/TransparentChoice.h"
 #include "platform/Bitmap.h"
 
 #include <cstdint>
@@ -30,12 +31,17 @@ struct ImportSettings {
     int pngLevel = 9; // 0..9
     int xyzLevel = 3; // 0..3
     std::string projectFolder;
+    // The colour mode 1 makes transparent; the window keeps the default.
+    TransparentChoice transparent;
 };
 
-// A loaded file: its source bitmap and the key colour a PNG source declares.
+// A loaded file: its source bitmap and the colours that may become transparent.
 struct SourceImage {
     std::unique_ptr<Bitmap> bitmap;
-    std::optional<Color> keyColor;
+    std::optional<Color> keyColor;        // a PNG source's key colour
+    std::optional<Color> paletteColor;    // see MarkPaletteTransparency
+    std::optional<unsigned> paletteIndex; // its index in the bitmap's palette
+    Color topLeftColor = kBlack;
 };
 
 // Lets the user pick the transparent colour of a working bitmap (transparency mode 0).
@@ -47,11 +53,13 @@ using TransparentChooser = std::function<bool(Bitmap& working)>;
 SourceImage LoadSourceImage(const std::string& path);
 
 // Reduces a source to the working bitmap and gives it its first transparent colour: the
-// key colour, else palette entry 0. The source is consumed.
-std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, TDitherKind ditherKind);
+// choice's colour, else palette entry 0. A given colour is flagged as transparent. The
+// source is consumed.
+std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, TDitherKind ditherKind,
+                                          const TransparentChoice& choice = {});
 
 // ReduceSourceImage, then the chooser in mode 0, then the transparent colour moved to
-// palette entry 0.
+// palette entry 0; for `fromSource`, index 0 then holds exactly the source's marked pixels.
 std::unique_ptr<Bitmap> MakeWorkingBitmap(SourceImage source, const ImportSettings& settings,
                                           const TransparentChooser& chooser = {});
 

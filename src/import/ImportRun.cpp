@@ -1,6 +1,7 @@
 #include "import/ImportRun.h"
 
 #include "import/OrderedPipeline.h"
+#include "import/ShadowedOutput.h"
 #include "import/Transparency.h"
 #include "platform/Exceptions.h"
 #include "project/ProjectInfos.h"
@@ -15,6 +16,7 @@ bool ImportRunObserver::chooseTransparentColor(Bitmap&) {
 }
 void ImportRunObserver::fileDone(std::size_t) {}
 void ImportRunObserver::exportFailed(const std::string&) {}
+void ImportRunObserver::outputShadowed(const std::string&, const std::string&) {}
 void ImportRunObserver::keepAlive() {}
 
 // One file between its worker and its commit: the working bitmap while it waits for the
@@ -99,7 +101,11 @@ void ImportRun::commit(const ImportJob& job, const Prepared& file,
         return;
     }
     // Resolved now, so that an earlier file of the same name decides its letter case.
-    WriteOutputFile(OutputFileFor(job.sourcePath, job.category, settings_), *file.bytes);
+    const std::string output = OutputFileFor(job.sourcePath, job.category, settings_);
+    WriteOutputFile(output, *file.bytes);
+    if (const auto shown = ShadowingFile(output)) {
+        observer.outputShadowed(output, *shown);
+    }
 }
 
 void ImportRun::run(ImportRunObserver& observer) {

@@ -31,6 +31,8 @@ public:
     virtual void fileDone(std::size_t index);
     // No writer took the file; the run goes on with the next one.
     virtual void exportFailed(const std::string& sourcePath);
+    // `outputFile` was written, but the game finds `shownFile` first by the same name.
+    virtual void outputShadowed(const std::string& outputFile, const std::string& shownFile);
     // Called every few milliseconds while the run waits for its workers.
     virtual void keepAlive();
 };

@@ -140,6 +140,13 @@ Color Bitmap::pixel(int x, int y) const {
     return indexedColor(row, x);
 }
 
+unsigned Bitmap::pixelIndex(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || format_ == PixelFormat::pf24bit) {
+        return 0;
+    }
+    return indexAt(scanLine(y), x);
+}
+
 void Bitmap::setPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;

@@ -58,6 +58,8 @@ public:
 
     // Canvas access to single pixels; out-of-range coordinates read black and draw nothing.
     Color pixel(int x, int y) const;
+    // The palette index of a pixel of an indexed bitmap; 0 outside it or on a 24-bit one.
+    unsigned pixelIndex(int x, int y) const;
     void setPixel(int x, int y, Color color);
     void fill(Color color);
 

@@ -73,6 +73,15 @@ protected:
             return true;
         });
     }
+    // Small BMP files made in the temporary folder, added to Monster.
+    void addMonsters(std::initializer_list<const char*> names) {
+        QStringList files;
+        for (const char* name : names) {
+            test::writeBmp(dir / name, 100, 100);
+            files.append(QString::fromStdString((dir / name).string()));
+        }
+        main.AddItems(files, itMonster);
+    }
     fs::path output(const char* source, const char* extension) const {
         return project / "Picture" / (fs::path(source).stem().string() + extension);
     }
@@ -101,8 +110,9 @@ TEST_F(WindowImportTest, PngImportMatchesTheBatchImporterByteForByte) {
     const fs::path other = dir / "cli" / "Quest";
     fs::create_directories(other);
     std::ofstream(other / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
-    QStringList args = {"--project", QString::fromStdString(other.string()), "--category",
-                        "Picture"};
+    QStringList args = {"--project",     QString::fromStdString(other.string()),
+                        "--category",    "Picture",
+                        "--transparent", "first-entry"};
     for (const char* source : kSources) {
         args.append(QString::fromStdString((test::testdataDir() / source).string()));
     }
@@ -165,12 +175,7 @@ TEST_F(WindowImportTest, OnlyUncategorizedFilesGiveTheNoticeAndAnEmptyRun) {
 }
 
 TEST_F(WindowImportTest, AMissingSourceEndsTheRunAtItsPlace) {
-    QStringList files;
-    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
-        test::writeBmp(dir / name, 100, 100);
-        files.append(QString::fromStdString((dir / name).string()));
-    }
-    main.AddItems(files, itMonster);
+    addMonsters({"a.bmp", "b.bmp", "c.bmp"});
     fs::remove(dir / "b.bmp");
     answerOptions(0, 1);
     QTest::mouseClick(main.PerformBtn, Qt::LeftButton); // the error goes to the error box
@@ -200,3 +205,23 @@ TEST_F(WindowImportTest, AVanishedProjectWritesNothing) {
 }
 
 } // namespace
+
+TEST_F(WindowImportTest, OutputsTheGameDoesNotShowAreListedInOneNoticeAtTheEnd) {
+    addMonsters({"a.bmp", "b.bmp", "c.bmp"});
+    fs::create_directories(project / "Monster");
+    test::writeFileBytes(project / "Monster" / "A.PNG", {1});
+    test::writeFileBytes(project / "Monster" / "c.bmp", {1});
+    answerOptions(1, 1); // XYZ
+    QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, "information");
+    EXPECT_EQ(dialogs.messages[0].caption, "Informationen");
+    const std::string text = dialogs.messages[0].text.toStdString();
+    EXPECT_NE(text.find("A.PNG"), std::string::npos) << text;
+    EXPECT_NE(text.find("c.bmp"), std::string::npos) << text;
+    EXPECT_EQ(text.find("b.xyz"), std::string::npos) << text;
+    for (const char* written : {"a.xyz", "b.xyz", "c.xyz"}) {
+        EXPECT_TRUE(fs::exists(project / "Monster" / written)) << written;
+    }
+    EXPECT_FALSE(ProgressForm->isVisible());
+}

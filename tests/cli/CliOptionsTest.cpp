@@ -59,6 +59,23 @@ TEST(CliOptions, DitherNamesAndIndices) {
     EXPECT_FALSE(categoryFromFolderName(""));
 }
 
+TEST(CliOptions, TransparentChoices) {
+    EXPECT_EQ(parse({"--project", "/p", "a"}).transparent.kind, TransparentChoice::fromSource);
+    const std::pair<const char*, TransparentChoice::Kind> cases[] = {
+        {"source", TransparentChoice::fromSource},
+        {"First-Entry", TransparentChoice::firstEntry},
+        {"top-left", TransparentChoice::topLeft},
+        {"#ff00Fe", TransparentChoice::given}};
+    for (const auto& [name, kind] : cases) {
+        EXPECT_EQ(parse({"--project", "/p", "--transparent", name, "a"}).transparent.kind, kind)
+            << name;
+    }
+    const TransparentChoice given =
+        parse({"--project", "/p", "--transparent=#FF00FE", "a"}).transparent;
+    EXPECT_EQ(given.color, makeColor(255, 0, 254));
+    EXPECT_EQ(colorName(given.color), "#FF00FE");
+}
+
 TEST(CliOptions, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"a.png"},                                   // no project
@@ -73,6 +90,9 @@ TEST(CliOptions, UsageErrors) {
         {"--project", "/p", "--jobs", "0", "a"},  //
         {"--project", "/p", "--rm2003=yes", "a"}, //
         {"--project", "/p", "--frobnicate", "a"}, //
+        {"--project", "/p", "--transparent", "corner", "a"},
+        {"--project", "/p", "--transparent", "#12345", "a"},
+        {"--project", "/p", "--transparent", "#12345G", "a"},
     };
     for (const auto& args : cases) {
         EXPECT_THROW(parseCommandLine(args), UsageError) << ::testing::PrintToString(args);

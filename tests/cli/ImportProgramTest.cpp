@@ -5,6 +5,7 @@
 #include "import/ImportRun.h"
 #include "support/ImageFiles.h"
 #include "support/LibpngReader.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,11 @@
 
 #include <array>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using pelmora::test::linesOf;
@@ -31,45 +26,8 @@ using pelmora::test::testdataDir;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& file) {
-    const std::vector<std::uint8_t> bytes = pelmora::test::readFileBytes(file);
-    return {bytes.begin(), bytes.end()};
-}
-
-RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const fs::path& scratch) {
-    const fs::path outFile = scratch / "stdout.txt";
-    const fs::path errFile = scratch / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = slurp(outFile);
-    result.err = slurp(errFile);
-    return result;
-}
+using pelmora::test::runProgram;
+using pelmora::test::RunResult;
 
 using Rgb = std::array<std::uint8_t, 3>;
 
@@ -200,7 +158,8 @@ TEST_F(ImportProgram, KeyColourOfAPngSourceBecomesEntryZero) {
         ++key;
     }
     ASSERT_LT(key, source.palette.size());
-    const RunResult r = run(withProject({"--dither", "none", sample(kTemplate)}));
+    const RunResult r =
+        run(withProject({"--dither", "none", "--transparent", "first-entry", sample(kTemplate)}));
     ASSERT_EQ(r.status, 0) << r.err;
     const auto out = readPng(project / "CharSet/Template.png");
     ASSERT_EQ(out.palette.size(), 256u);
@@ -542,7 +501,8 @@ TEST_F(ImportProgram, TheImportRunWritesWhatTheProgramWrites) {
         {pelmora::itFaceSet, sample(kFaceSet).string()},
         {pelmora::itSystem, sample(kSystem).string()}};
     for (const char* format : {"png", "xyz"}) {
-        std::vector<std::string> args = withProject({"--format", format, "--jobs", "2"});
+        std::vector<std::string> args =
+            withProject({"--format", format, "--jobs", "2", "--transparent", "first-entry"});
         for (const auto& job : jobs) {
             args.push_back(job.sourcePath);
         }

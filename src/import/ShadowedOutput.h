@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+// The game looks a resource up by its name as .bmp, then .png, then .xyz. Returns a file
+// beside `outputFile` that it finds first, whatever its letter case; nothing otherwise.
+std::optional<std::string> ShadowingFile(const std::string& outputFile);
+
+} // namespace pelmora

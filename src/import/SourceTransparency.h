@@ -1,0 +1,27 @@
+#pragma once
+
+#include "imagefile/Picture.h"
+#include "import/ImportFile.h"
+#include "import/TransparentChoice.h"
+
+#include <optional>
+#include <vector>
+
+namespace pelmora {
+
+// Notes the colour a source with a palette (indexed PNG, BMP of 8 bits or fewer, GIF, XYZ)
+// marks as transparent, a GIF's transparent index, else palette entry 0, and that index
+// when the source bitmap keeps its palette. Leaves other sources alone.
+void MarkPaletteTransparency(const TPicture& picture, SourceImage& source);
+
+// The pixels of a source that must end at palette index 0 under a choice: those of its
+// marked palette index for `fromSource`; empty when none are known.
+std::vector<bool> PixelsToKeepTransparent(const SourceImage& source,
+                                          const TransparentChoice& choice);
+
+// The transparent colour a choice gives a source; nothing where it is the reduced
+// palette's entry 0.
+std::optional<Color> chosenTransparentColor(const SourceImage& source,
+                                            const TransparentChoice& choice);
+
+} // namespace pelmora

@@ -1,0 +1,50 @@
+#include "import/TransparentChoice.h"
+
+#include "platform/Text.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace pelmora {
+
+namespace {
+
+std::optional<Color> colorFromName(const std::string& name) {
+    if (name.size() != 7 || name[0] != '#') {
+        return std::nullopt;
+    }
+    unsigned rgb = 0;
+    const char* end = name.data() + name.size();
+    const auto [ptr, ec] = std::from_chars(name.data() + 1, end, rgb, 16);
+    if (ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return makeColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+}
+
+} // namespace
+
+std::optional<TransparentChoice> transparentChoiceFromName(const std::string& name) {
+    const std::string lower = asciiLower(name);
+    if (lower == "source") {
+        return TransparentChoice{TransparentChoice::fromSource};
+    }
+    if (lower == "first-entry") {
+        return TransparentChoice{TransparentChoice::firstEntry};
+    }
+    if (lower == "top-left") {
+        return TransparentChoice{TransparentChoice::topLeft};
+    }
+    if (const auto color = colorFromName(name)) {
+        return TransparentChoice{TransparentChoice::given, *color};
+    }
+    return std::nullopt;
+}
+
+std::string colorName(Color color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", redOf(color), greenOf(color), blueOf(color));
+    return text;
+}
+
+} // namespace pelmora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Color.h"
+
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+// Which colour an import without the chooser makes transparent (palette entry 0).
+struct TransparentChoice {
+    enum Kind {
+        fromSource, // the source's palette entry 0 (a GIF's transparent index), else its
+                    // key colour, else the reduced palette's entry 0
+        firstEntry, // the source's key colour, else the reduced palette's entry 0 (black)
+        topLeft,    // the colour of the source's top-left pixel
+        given,      // `color`, flagged as transparent as when the chooser is confirmed
+    };
+    Kind kind = firstEntry;
+    Color color = kBlack;
+};
+
+// "source", "first-entry", "top-left" or "#RRGGBB" (any letter case); nothing otherwise.
+std::optional<TransparentChoice> transparentChoiceFromName(const std::string& name);
+
+// "#RRGGBB".
+std::string colorName(Color color);
+
+} // namespace pelmora

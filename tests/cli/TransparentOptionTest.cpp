@@ -1,0 +1,278 @@
+// --transparent and the warning for outputs the game does not show, run through the real
+// pelmora-import on real files; outputs read back with libpng and pngcheck.
+#include "support/LibpngReader.h"
+#include "support/ProgramRun.h"
+#include "support/TestSupport.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <array>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+using pelmora::test::DecodedPng;
+using pelmora::test::RunResult;
+
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+constexpr int kWidth = 160, kHeight = 80; // System: a size of its own
+const Rgb kBlack{0, 0, 0}, kMagenta{255, 0, 255}, kGreen{40, 180, 90}, kOrange{200, 100, 50};
+const Rgb kTopLeft{10, 200, 30};
+
+// Few colours, each far from the others, so the reduction keeps them exactly.
+int patternIndex(int x, int y) {
+    return x < 40 ? 1 : (x + 2 * y) % 3 == 0 ? 0 : (x < 100 ? 2 : 3);
+}
+
+void writeRgbPng(const fs::path& path, const std::function<Rgb(int x, int y)>& colour) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb c = colour(x, y);
+            pixels.insert(pixels.end(), c.begin(), c.end());
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kWidth;
+    image.height = kHeight;
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0)
+        << image.message;
+}
+
+// A GIF89a of the pattern whose graphic control extension marks `transparentIndex`.
+void writeGif(const fs::path& path, const std::array<Rgb, 4>& palette, int transparentIndex) {
+    int error = 0;
+    auto close = [](GifFileType* gif) { EGifCloseFile(gif, nullptr); };
+    std::unique_ptr<GifFileType, decltype(close)> gif(EGifOpenFileName(path.c_str(), false, &error),
+                                                      close);
+    ASSERT_TRUE(gif) << GifErrorString(error);
+    EGifSetGifVersion(gif.get(), true);
+    std::array<GifColorType, 4> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+    }
+    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(
+        GifMakeMapObject(4, colours.data()), GifFreeMapObject);
+    ASSERT_EQ(EGifPutScreenDesc(gif.get(), kWidth, kHeight, 8, 0, map.get()), GIF_OK);
+    GraphicsControlBlock control{};
+    control.TransparentColor = transparentIndex;
+    std::array<GifByteType, 4> extension{};
+    const std::size_t size = EGifGCBToExtension(&control, extension.data());
+    ASSERT_EQ(EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, int(size), extension.data()),
+              GIF_OK);
+    ASSERT_EQ(EGifPutImageDesc(gif.get(), 0, 0, kWidth, kHeight, false, nullptr), GIF_OK);
+    std::vector<GifPixelType> row(kWidth);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            row[std::size_t(x)] = GifPixelType(patternIndex(x, y));
+        }
+        ASSERT_EQ(EGifPutLine(gif.get(), row.data(), kWidth), GIF_OK);
+    }
+}
+
+DecodedPng readPng(const fs::path& path) {
+    return pelmora::test::decodeWithLibpng(pelmora::test::readFileBytes(path));
+}
+
+// Index 0 holds `colour`, and exactly the pixels for which `atZero` says so use it.
+void expectIndexZeroWhere(const fs::path& output, const Rgb& colour,
+                          const std::function<bool(int x, int y)>& atZero) {
+    const DecodedPng png = readPng(output);
+    ASSERT_EQ(png.bitDepth, 8);
+    ASSERT_EQ(png.palette.size(), 256u);
+    EXPECT_EQ(png.palette[0], colour);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(png.pixels[std::size_t(y * kWidth + x)] == 0, atZero(x, y))
+                << "pixel " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(pelmora::test::pngcheckComplaint(output), "");
+}
+
+class TransparentOption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(project);
+        std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
+        fs::create_directory(scratch);
+    }
+
+    RunResult run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--project", project.string()});
+        return pelmora::test::runProgram(PELMORA_IMPORT_PROGRAM, args, scratch);
+    }
+
+    pelmora::test::TempDir temp;
+    fs::path project = temp.path() / "Game";
+    fs::path scratch = temp.path() / "scratch";
+};
+
+} // namespace
+
+TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsByDefault) {
+    PELMORA_REQUIRE_TESTDATA();
+    // The folders the game draws with palette index 0 left out.
+    const char* const folders[] = {"Battle",  "Battle2", "BattleCharSet", "BattleWeapon",
+                                   "CharSet", "ChipSet", "FaceSet",       "Frame",
+                                   "Monster", "Picture", "System",        "System2"};
+    int compared = 0;
+    for (const char* game : {"easyrpg-rtp", "easyrpg-testgame"}) {
+        for (const char* folder : folders) {
+            const fs::path sources = pelmora::test::testdataDir() / "rpgmaker" / game / folder;
+            if (!fs::is_directory(sources)) {
+                continue;
+            }
+            for (const auto& entry : fs::directory_iterator(sources)) {
+                const fs::path source = entry.path();
+                const DecodedPng in = readPng(source);
+                if (in.width > 640 || in.height > 640) {
+                    continue; // beyond every category: rejected, nothing to compare
+                }
+                SCOPED_TRACE(source.string());
+                ASSERT_EQ(in.colorType, 3);
+                ASSERT_EQ(in.bitDepth, 8);
+                const RunResult r = run({"--rm2003", "--category", folder, source.string()});
+                ASSERT_EQ(r.status, 0) << r.err;
+                const fs::path output = project / folder / source.filename();
+                const DecodedPng out = readPng(output);
+                ASSERT_EQ(out.pixels.size(), in.pixels.size());
+                EXPECT_EQ(out.palette[0], in.palette[0]);
+                for (std::size_t i = 0; i < in.pixels.size(); ++i) {
+                    ASSERT_EQ(out.pixels[i] == 0, in.pixels[i] == 0) << "pixel " << i;
+                }
+                EXPECT_EQ(pelmora::test::pngcheckComplaint(output), "");
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+TEST_F(TransparentOption, AnXyzSourceKeepsThePixelsOfItsEntryZero) {
+    PELMORA_REQUIRE_TESTDATA();
+    const fs::path xyz = pelmora::test::testdataDir() / "rpgmaker/xyz/shallows-room-a.xyz";
+    // The same image as an indexed PNG, read by libpng: the XYZ file's palette and indices.
+    const DecodedPng in =
+        readPng(pelmora::test::testdataDir() / "rpgmaker/xyz/shallows-room-a-out.png");
+    const RunResult r = run({"--category", "Picture", xyz.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const DecodedPng out = readPng(project / "Picture/shallows-room-a.png");
+    ASSERT_EQ(out.pixels.size(), in.pixels.size());
+    EXPECT_EQ(out.palette[0], in.palette[0]);
+    for (std::size_t i = 0; i < in.pixels.size(); ++i) {
+        ASSERT_EQ(out.pixels[i] == 0, in.pixels[i] == 0) << "pixel " << i;
+    }
+}
+
+TEST_F(TransparentOption, SourceTakesTheTransparentIndexOfAGif) {
+    const fs::path gif = temp.path() / "Window.gif";
+    writeGif(gif, {kBlack, kMagenta, kGreen, kOrange}, 1);
+    const RunResult dry = run({"--dry-run", gif.string()});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.out.find("\ttransparent #FF00FF\n"), std::string::npos) << dry.out;
+
+    const RunResult r = run({gif.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Magenta, not the black at entry 0 of the GIF's palette.
+    expectIndexZeroWhere(project / "System/Window.png", kMagenta,
+                         [](int x, int y) { return patternIndex(x, y) == 1; });
+}
+
+TEST_F(TransparentOption, TopLeftTakesTheCornerOfATrueColourPng) {
+    const fs::path png = temp.path() / "Window.png";
+    const std::array<Rgb, 4> colours = {kBlack, kTopLeft, kGreen, kOrange};
+    writeRgbPng(png, [&](int x, int y) { return colours[std::size_t(patternIndex(x, y))]; });
+    const RunResult dry = run({"--dry-run", "--transparent", "top-left", png.string()});
+    EXPECT_NE(dry.out.find("\ttransparent #0AC81E\n"), std::string::npos) << dry.out;
+
+    const RunResult r = run({"--transparent", "top-left", png.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectIndexZeroWhere(project / "System/Window.png", kTopLeft,
+                         [](int x, int y) { return patternIndex(x, y) == 1; });
+    EXPECT_FALSE(readPng(project / "System/Window.png").transparency);
+}
+
+TEST_F(TransparentOption, AGivenColourTheImageLacksTakesTheNearestAndIsRecorded) {
+    const fs::path png = temp.path() / "Window.png";
+    const std::array<Rgb, 4> colours = {kBlack, kTopLeft, kGreen, kOrange};
+    writeRgbPng(png, [&](int x, int y) { return colours[std::size_t(patternIndex(x, y))]; });
+    // One step of blue away from the orange.
+    const RunResult r = run({"--transparent", "#c86433", png.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path output = project / "System/Window.png";
+    expectIndexZeroWhere(output, kOrange, [](int x, int y) { return patternIndex(x, y) == 3; });
+    const DecodedPng out = readPng(output);
+    ASSERT_TRUE(out.transparency);
+    EXPECT_EQ(*out.transparency, std::vector<std::uint8_t>{0});
+}
+
+TEST_F(TransparentOption, FirstEntryKeepsTheBlackOfTheReducedPalette) {
+    const fs::path gif = temp.path() / "Window.gif";
+    writeGif(gif, {kGreen, kMagenta, kBlack, kOrange}, 1);
+    const RunResult r = run({"--transparent", "first-entry", gif.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectIndexZeroWhere(project / "System/Window.png", kBlack,
+                         [](int x, int y) { return patternIndex(x, y) == 2; });
+}
+
+TEST_F(TransparentOption, AnOutputTheGameDoesNotShowIsWrittenWithAWarning) {
+    const fs::path source = temp.path() / "hero.png";
+    writeRgbPng(source, [](int, int) { return kOrange; });
+    fs::create_directories(project / "System");
+    pelmora::test::writeFileBytes(project / "System/HERO.PNG", {1, 2, 3});
+
+    const RunResult xyz = run({"--format", "xyz", source.string()});
+    EXPECT_EQ(xyz.status, 0);
+    EXPECT_TRUE(fs::exists(project / "System/hero.xyz"));
+    EXPECT_EQ(pelmora::test::readFileBytes(project / "System/HERO.PNG"),
+              (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(xyz.err, "warning: " + (project / "System/hero.xyz").string() +
+                           " is written, but the game shows " +
+                           (project / "System/HERO.PNG").string() +
+                           " instead: it looks a resource up as .bmp, then .png, then .xyz\n");
+
+    // The PNG written now comes first; a BMP would come before it.
+    const RunResult png = run({source.string()});
+    EXPECT_EQ(png.status, 0);
+    EXPECT_EQ(png.err, "");
+    pelmora::test::writeFileBytes(project / "System/Hero.bmp", {1});
+    EXPECT_NE(run({source.string()}).err.find("Hero.bmp instead"), std::string::npos);
+}
+
+TEST_F(TransparentOption, PixelsOfAnotherEntryOfTheSameColourStayVisible) {
+    // Entry 2 repeats entry 0's magenta; only the pixels of entry 0 are transparent.
+    const fs::path gif = temp.path() / "Window.gif";
+    writeGif(gif, {kMagenta, kGreen, kMagenta, kOrange}, NO_TRANSPARENT_COLOR);
+    auto atZero = [](int x, int y) { return patternIndex(x, y) == 0; };
+    ASSERT_EQ(run({gif.string()}).status, 0);
+    expectIndexZeroWhere(project / "System/Window.png", kMagenta, atZero);
+    const DecodedPng png = readPng(project / "System/Window.png");
+    ASSERT_EQ(patternIndex(41, 0), 2);
+    const std::size_t twin = png.pixels[41];
+    EXPECT_EQ(png.palette[twin], (Rgb{255, 0, 254})); // one step of blue apart
+
+    // The XYZ writer stores each colour at its lowest entry, so the twin must differ there too.
+    ASSERT_EQ(run({"--format", "xyz", gif.string()}).status, 0);
+    const std::vector<std::uint8_t> file =
+        pelmora::test::readFileBytes(project / "System/Window.xyz");
+    std::vector<std::uint8_t> body(768 + kWidth * kHeight);
+    uLongf size = uLongf(body.size());
+    ASSERT_EQ(uncompress(body.data(), &size, file.data() + 8, uLong(file.size() - 8)), Z_OK);
+    ASSERT_EQ(size, body.size());
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(body[768 + std::size_t(y * kWidth + x)] == 0, atZero(x, y))
+                << "pixel " << x << "," << y;
+        }
+    }
+}
