@@ -1,6 +1,6 @@
 #include "platform/PeIconImage.h"
 
-#include "platform/ByteView.h"
+#include "platform/ByteReader.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ std::uint64_t rowBytes(std::uint64_t width, std::uint64_t bits) {
     return (width * bits + 31) / 32 * 4;
 }
 
-std::optional<PeIconImage> pngImage(const ByteView& in) {
+std::optional<PeIconImage> pngImage(const ByteReader& in) {
     const bool ihdrFirst = in.u32be(8) == 13 && in.u32be(12) == 0x49484452; // "IHDR"
     const std::int64_t width = in.u32be(16);
     const std::int64_t height = in.u32be(20);
@@ -32,7 +32,7 @@ std::optional<PeIconImage> pngImage(const ByteView& in) {
     return PeIconImage{int(width), int(height), 32, true, {}};
 }
 
-std::optional<PeIconImage> dibImage(const ByteView& in) {
+std::optional<PeIconImage> dibImage(const ByteReader& in) {
     const std::uint32_t headerSize = in.u32(0);
     const std::int64_t width = in.s32(4);
     const std::int64_t doubleHeight = in.s32(8);
@@ -65,7 +65,7 @@ std::optional<PeIconImage> iconImageFromResource(std::span<const std::uint8_t> d
         return std::nullopt;
     }
     try {
-        const ByteView in(data);
+        const ByteReader in(data, "Invalid icon image");
         const bool png =
             data.size() >= 8 && std::equal(data.begin(), data.begin() + 8, kPngSignature);
         auto image = png ? pngImage(in) : dibImage(in);
@@ -73,7 +73,7 @@ std::optional<PeIconImage> iconImageFromResource(std::span<const std::uint8_t> d
             image->data.assign(data.begin(), data.end());
         }
         return image;
-    } catch (const MalformedData&) {
+    } catch (const EInvalidGraphic&) {
         return std::nullopt;
     }
 }
