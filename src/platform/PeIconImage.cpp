@@ -1,8 +1,7 @@
 #include "platform/PeIconImage.h"
 
 #include "platform/ByteReader.h"
-
-#include <algorithm>
+#include "platform/PngSignature.h"
 
 namespace pelmora {
 
@@ -12,7 +11,6 @@ constexpr std::int32_t kMaxIconSide = 256;
 // A 256 x 256 icon of 32 bits with its mask takes about 270 KB; more is no icon image.
 constexpr std::size_t kMaxIconBytes = std::size_t(1) << 20;
 constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool validSide(std::int64_t side) {
     return side >= 1 && side <= kMaxIconSide;
@@ -66,9 +64,7 @@ std::optional<PeIconImage> iconImageFromResource(std::span<const std::uint8_t> d
     }
     try {
         const ByteReader in(data, "Invalid icon image");
-        const bool png =
-            data.size() >= 8 && std::equal(data.begin(), data.begin() + 8, kPngSignature);
-        auto image = png ? pngImage(in) : dibImage(in);
+        auto image = hasPngSignature(data) ? pngImage(in) : dibImage(in);
         if (image) {
             image->data.assign(data.begin(), data.end());
         }
