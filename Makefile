@@ -2,15 +2,16 @@
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
-RELEASE_TEST_DIR ?= build/release-test
 ASAN_DIR ?= build/asan
 TSAN_DIR ?= build/tsan
 # CI sets WERROR=ON; a user's build never fails on a warning a newer compiler adds.
 WERROR ?= OFF
+# CI tests the Release build that packagers pick; RelWithDebInfo keeps debugging easy.
+TEST_BUILD_TYPE ?= RelWithDebInfo
 CTEST = ctest --output-on-failure -j $(JOBS)
 space := $(subst ,, )
 
-.PHONY: deps run build test test-release sanitize tsan bench format clean
+.PHONY: deps run build test sanitize tsan bench format clean
 
 deps:
 	bash scripts/install-deps
@@ -23,15 +24,9 @@ run: build
 	$(RELEASE_DIR)/src/app/pelmora
 
 test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_WERROR=$(WERROR)
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=$(TEST_BUILD_TYPE) -DPELMORA_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && $(CTEST)
-
-# The build type packagers pick, with the tests.
-test-release: deps
-	cmake -S . -B $(RELEASE_TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DPELMORA_WERROR=$(WERROR)
-	cmake --build $(RELEASE_TEST_DIR) -j $(JOBS)
-	cd $(RELEASE_TEST_DIR) && $(CTEST)
 
 # The whole tree, windows included, under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
