@@ -35,14 +35,14 @@ sanitize: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(CTEST)
 
-# The threaded batch importer and its tests under ThreadSanitizer (no windows: Qt's own
-# threads are not instrumented). This compiler's ThreadSanitizer fails on kernels with
-# high address randomisation, so the tests run without it where the system allows.
+# The threaded import engine and batch importer under ThreadSanitizer: only their tests are
+# built, as Qt's own threads are not instrumented. This compiler's ThreadSanitizer fails on
+# kernels with high address randomisation, so the tests run without it where allowed.
 TSAN_TESTS = test_cli test_cli_program test_import
 NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_SANITIZE=thread \
-	  -DPELMORA_WITH_GUI=OFF -DPELMORA_WERROR=$(WERROR)
+	  -DPELMORA_WERROR=$(WERROR)
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS) pelmora-import
 	cd $(TSAN_DIR) && $(NO_ASLR) $(CTEST) -L '^($(subst $(space),|,$(TSAN_TESTS)))$$'
 
