@@ -3,8 +3,15 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/test
 ASAN_DIR ?= build/asan
+TSAN_DIR ?= build/tsan
+# CI sets WERROR=ON; a user's build never fails on a warning a newer compiler adds.
+WERROR ?= OFF
+# CI tests the Release build that packagers pick; RelWithDebInfo keeps debugging easy.
+TEST_BUILD_TYPE ?= RelWithDebInfo
+CTEST = ctest --output-on-failure -j $(JOBS)
+space := $(subst ,, )
 
-.PHONY: deps run build test bench sanitize fuzz format clean
+.PHONY: deps run build test sanitize tsan bench fuzz format clean
 
 deps:
 	bash scripts/install-deps
@@ -17,15 +24,27 @@ run: build
 	$(RELEASE_DIR)/src/app/pelmora
 
 test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=$(TEST_BUILD_TYPE) -DPELMORA_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_DIR) && $(CTEST)
 
-# The layers without Qt, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole tree, windows included, under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=ON -DPELMORA_WITH_GUI=OFF
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPELMORA_SANITIZE=address \
+	  -DPELMORA_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && $(CTEST)
+
+# The threaded import engine and batch importer under ThreadSanitizer: only their tests are
+# built, as Qt's own threads are not instrumented. This compiler's ThreadSanitizer fails on
+# kernels with high address randomisation, so the tests run without it where allowed.
+TSAN_TESTS = test_cli test_cli_program test_import
+NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_SANITIZE=thread \
+	  -DPELMORA_WERROR=$(WERROR)
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS) pelmora-import
+	cd $(TSAN_DIR) && $(NO_ASLR) $(CTEST) -L '^($(subst $(space),|,$(TSAN_TESTS)))$$'
 
 bench:
 	bash scripts/install-deps --bench

@@ -30,10 +30,6 @@ bool isType(const std::uint8_t* p, const char* type) {
 
 } // namespace
 
-bool hasPngSignature(std::span<const std::uint8_t> data) {
-    return data.size() >= 8 && std::equal(kPngSignature.begin(), kPngSignature.end(), data.begin());
-}
-
 PngChunkInfo readPngChunks(std::span<const std::uint8_t> data) {
     PngChunkInfo info;
     if (!hasPngSignature(data)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PngSignature.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +18,6 @@ struct PngChunkInfo {
     std::uint32_t gamma = 0;                       // the first gAMA value; 0 without one
     std::uint64_t imageDataBytes = 0;              // sum of the IDAT lengths
 };
-
-// Whether `data` starts with the eight bytes every PNG file starts with.
-// The eight bytes every PNG file starts with.
-inline constexpr std::array<std::uint8_t, 8> kPngSignature = {137, 80, 78, 71, 13, 10, 26, 10};
-
-bool hasPngSignature(std::span<const std::uint8_t> data);
 
 // Walks the chunk list; chunks with a wrong CRC are skipped, as libpng skips ancillary
 // ones. Throws EInvalidGraphic for a tRNS chunk of more than 256 bytes.

@@ -1,8 +1,7 @@
 #include "platform/PeIconImage.h"
 
-#include "platform/ByteView.h"
-
-#include <algorithm>
+#include "platform/ByteReader.h"
+#include "platform/PngSignature.h"
 
 namespace pelmora {
 
@@ -12,7 +11,6 @@ constexpr std::int32_t kMaxIconSide = 256;
 // A 256 x 256 icon of 32 bits with its mask takes about 270 KB; more is no icon image.
 constexpr std::size_t kMaxIconBytes = std::size_t(1) << 20;
 constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool validSide(std::int64_t side) {
     return side >= 1 && side <= kMaxIconSide;
@@ -22,7 +20,7 @@ std::uint64_t rowBytes(std::uint64_t width, std::uint64_t bits) {
     return (width * bits + 31) / 32 * 4;
 }
 
-std::optional<PeIconImage> pngImage(const ByteView& in) {
+std::optional<PeIconImage> pngImage(const ByteReader& in) {
     const bool ihdrFirst = in.u32be(8) == 13 && in.u32be(12) == 0x49484452; // "IHDR"
     const std::int64_t width = in.u32be(16);
     const std::int64_t height = in.u32be(20);
@@ -32,7 +30,7 @@ std::optional<PeIconImage> pngImage(const ByteView& in) {
     return PeIconImage{int(width), int(height), 32, true, {}};
 }
 
-std::optional<PeIconImage> dibImage(const ByteView& in) {
+std::optional<PeIconImage> dibImage(const ByteReader& in) {
     const std::uint32_t headerSize = in.u32(0);
     const std::int64_t width = in.s32(4);
     const std::int64_t doubleHeight = in.s32(8);
@@ -65,15 +63,13 @@ std::optional<PeIconImage> iconImageFromResource(std::span<const std::uint8_t> d
         return std::nullopt;
     }
     try {
-        const ByteView in(data);
-        const bool png =
-            data.size() >= 8 && std::equal(data.begin(), data.begin() + 8, kPngSignature);
-        auto image = png ? pngImage(in) : dibImage(in);
+        const ByteReader in(data, "Invalid icon image");
+        auto image = hasPngSignature(data) ? pngImage(in) : dibImage(in);
         if (image) {
             image->data.assign(data.begin(), data.end());
         }
         return image;
-    } catch (const MalformedData&) {
+    } catch (const EInvalidGraphic&) {
         return std::nullopt;
     }
 }

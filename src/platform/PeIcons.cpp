@@ -27,11 +27,11 @@ struct GroupEntry {
 };
 
 std::vector<GroupEntry> groupEntries(std::span<const std::uint8_t> data) {
-    const ByteView group(data);
-    requireWellFormed(group.u16(0) == 0 && group.u16(2) == 1);
+    const ByteReader group(data, "Invalid icon group");
+    group.require(group.u16(0) == 0 && group.u16(2) == 1, "not an icon group");
     const std::uint64_t count = group.u16(4);
-    requireWellFormed(count <= kMaxGroupEntries);
-    group.slice(kGroupHeaderSize, count * kGroupEntrySize);
+    group.require(count <= kMaxGroupEntries, "too many icons");
+    group.need(kGroupHeaderSize, count * kGroupEntrySize);
     std::vector<GroupEntry> entries;
     entries.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -81,7 +81,7 @@ public:
                 const auto entries = groupEntries(resourceData(image_, groups_[i]));
                 result[i] = {image(nearestEntry(entries, kSmallIconSize)),
                              image(nearestEntry(entries, kLargeIconSize))};
-            } catch (const MalformedData&) {
+            } catch (const EInvalidGraphic&) {
                 result[i] = {}; // a damaged group keeps its place, without images
             }
         }
@@ -113,7 +113,7 @@ private:
 std::vector<PeIconGroup> readIconGroups(std::span<const std::uint8_t> file) {
     try {
         return IconGroupReader(file).readAll();
-    } catch (const MalformedData&) {
+    } catch (const EInvalidGraphic&) {
         return {};
     }
 }

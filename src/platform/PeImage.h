@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ByteView.h"
+#include "platform/ByteReader.h"
 
 #include <cstdint>
 #include <span>
@@ -9,16 +9,16 @@
 namespace pelmora {
 
 // The headers and sections of a PE program file, enough to reach its resources. The
-// constructor throws MalformedData for anything that is not a complete PE file: a bad
+// constructor throws EInvalidGraphic for anything that is not a complete PE file: a bad
 // signature, headers or section data beyond the end of the file, or no resource directory.
 class PeImage {
 public:
     explicit PeImage(std::span<const std::uint8_t> file);
 
     // The resource section from the resource directory's start to the end of its data.
-    const ByteView& resources() const { return resources_; }
+    const ByteReader& resources() const { return resources_; }
 
-    // `size` bytes at a relative virtual address; throws MalformedData unless all of them
+    // `size` bytes at a relative virtual address; throws EInvalidGraphic unless all of them
     // are present in one section's file data.
     std::span<const std::uint8_t> atRva(std::uint32_t rva, std::uint32_t size) const;
 
@@ -26,12 +26,12 @@ private:
     struct Section {
         std::uint64_t rva, rawSize, rawOffset;
     };
-    // The section whose file data holds `rva`; throws MalformedData when none does.
+    // The section whose file data holds `rva`; throws EInvalidGraphic when none does.
     const Section& sectionOf(std::uint64_t rva) const;
 
-    ByteView file_;
+    ByteReader file_;
     std::vector<Section> sections_;
-    ByteView resources_;
+    ByteReader resources_;
 };
 
 } // namespace pelmora

@@ -10,10 +10,10 @@ constexpr std::uint64_t kEntrySize = 8;
 
 } // namespace
 
-std::vector<ResourceEntry> resourceDirectory(const ByteView& resources, std::uint32_t offset) {
+std::vector<ResourceEntry> resourceDirectory(const ByteReader& resources, std::uint32_t offset) {
     const std::uint64_t count =
         std::uint64_t(resources.u16(offset + 12)) + resources.u16(offset + 14);
-    const ByteView table(resources.slice(offset + kDirectoryHeaderSize, count * kEntrySize));
+    const ByteReader table = resources.part(offset + kDirectoryHeaderSize, count * kEntrySize);
     std::vector<ResourceEntry> entries;
     entries.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -36,11 +36,13 @@ std::optional<ResourceEntry> findResource(const std::vector<ResourceEntry>& entr
 }
 
 std::span<const std::uint8_t> resourceData(const PeImage& image, const ResourceEntry& name) {
-    requireWellFormed(name.directory);
-    const auto languages = resourceDirectory(image.resources(), name.offset);
-    requireWellFormed(!languages.empty() && !languages.front().directory);
+    const ByteReader& resources = image.resources();
+    resources.require(name.directory, "a resource name without languages");
+    const auto languages = resourceDirectory(resources, name.offset);
+    resources.require(!languages.empty() && !languages.front().directory,
+                      "a resource without data");
     const std::uint32_t dataEntry = languages.front().offset;
-    return image.atRva(image.resources().u32(dataEntry), image.resources().u32(dataEntry + 4));
+    return image.atRva(resources.u32(dataEntry), resources.u32(dataEntry + 4));
 }
 
 } // namespace pelmora

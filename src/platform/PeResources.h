@@ -19,8 +19,8 @@ struct ResourceEntry {
 };
 
 // The entries of the directory at `offset`, named ones first, in the file's order. Throws
-// MalformedData when the directory does not lie within the section.
-std::vector<ResourceEntry> resourceDirectory(const ByteView& resources, std::uint32_t offset);
+// EInvalidGraphic when the directory does not lie within the section.
+std::vector<ResourceEntry> resourceDirectory(const ByteReader& resources, std::uint32_t offset);
 
 // The first entry with the numeric `id`.
 std::optional<ResourceEntry> findResource(const std::vector<ResourceEntry>& entries,

@@ -1,9 +1,10 @@
 #include "project/LegacyText.h"
 
-#include <QByteArray>
-#include <QStringDecoder>
-
 #include <algorithm>
+#include <memory>
+#include <type_traits>
+
+#include <iconv.h>
 
 namespace pelmora {
 
@@ -43,13 +44,45 @@ bool looksLikeShiftJis(std::string_view text) {
     return japanese;
 }
 
+struct IconvCloser {
+    void operator()(iconv_t cd) const { iconv_close(cd); }
+};
+using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+
+// The C library's converter: nothing when it does not know the encoding or the bytes are
+// not valid in it.
 std::optional<std::string> decode(const char* encoding, std::string_view bytes) {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
+    const iconv_t cd = iconv_open("UTF-8", encoding);
+    if (cd == iconv_t(-1)) {
         return std::nullopt;
     }
-    const QString text = decoder(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return decoder.hasError() ? std::nullopt : std::optional(text.toStdString());
+    const Converter converter(cd);
+    // Every legacy character of these encodings takes at most three bytes in UTF-8.
+    std::string out(3 * bytes.size(), '\0');
+    char* in = const_cast<char*>(bytes.data()); // iconv never writes through it
+    std::size_t inLeft = bytes.size();
+    char* next = out.data();
+    std::size_t outLeft = out.size();
+    if (iconv(cd, &in, &inLeft, &next, &outLeft) == std::size_t(-1) || inLeft != 0) {
+        return std::nullopt;
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string latin1ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(2 * bytes.size());
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            out += c;
+        } else {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> decodeCodePage(std::string_view codePage, std::string_view bytes) {
@@ -60,11 +93,7 @@ std::optional<std::string> decodeCodePage(std::string_view codePage, std::string
         return std::nullopt;
     }
     const std::string number(codePage);
-    const std::string name = number == "932"     ? "Shift_JIS"
-                             : number == "936"   ? "GBK"
-                             : number == "950"   ? "Big5"
-                             : number == "65001" ? "UTF-8"
-                                                 : "windows-" + number;
+    const std::string name = number == "65001" ? "UTF-8" : "CP" + number;
     return decode(name.c_str(), bytes);
 }
 
@@ -80,12 +109,12 @@ std::string legacyTextToUtf8(std::string_view bytes, std::optional<std::string_v
         return *text;
     }
     if (looksLikeShiftJis(bytes)) {
-        if (auto text = decode("Shift_JIS", bytes)) {
+        if (auto text = decode("CP932", bytes)) {
             return *text;
         }
     }
-    return decode("windows-1252", bytes)
-        .value_or(QString::fromLatin1(bytes.data(), qsizetype(bytes.size())).toStdString());
+    // The bytes Windows-1252 leaves undefined fail it; Latin-1 takes every byte.
+    return decode("CP1252", bytes).value_or(latin1ToUtf8(bytes));
 }
 
 } // namespace pelmora

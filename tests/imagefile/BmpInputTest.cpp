@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace pelmora;
@@ -23,7 +24,8 @@ void putLe(Bytes& b, std::size_t at, std::uint32_t v, int bytes) {
 Bytes makeBmp(int width, int height, int bits, int compression, int paletteCount,
               const Bytes& data) {
     const std::size_t offset = 14 + 40 + 4 * std::size_t(paletteCount);
-    Bytes b(offset);
+    // Sized once: GCC 12 at -O3 misreads an insert that grows the vector as an overflow.
+    Bytes b(offset + data.size());
     b[0] = 'B';
     b[1] = 'M';
     putLe(b, 2, std::uint32_t(offset + data.size()), 4);
@@ -41,7 +43,7 @@ Bytes makeBmp(int width, int height, int bits, int compression, int paletteCount
         b[55 + 4 * std::size_t(i)] = v;
         b[56 + 4 * std::size_t(i)] = v;
     }
-    b.insert(b.end(), data.begin(), data.end());
+    std::copy(data.begin(), data.end(), b.begin() + std::ptrdiff_t(offset));
     return b;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pelmora;
 
 namespace {
@@ -25,7 +27,8 @@ void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 std::vector<std::uint8_t> makeBmp(int width, int height, int bits, std::size_t paletteCount,
                                   const std::vector<std::uint8_t>& rowsBottomUp) {
     const std::size_t offset = 14 + 40 + 4 * paletteCount;
-    std::vector<std::uint8_t> b(offset);
+    // Sized once: GCC 12 at -O3 misreads an insert that grows the vector as an overflow.
+    std::vector<std::uint8_t> b(offset + rowsBottomUp.size());
     b[0] = 'B';
     b[1] = 'M';
     put32(b, 2, std::uint32_t(offset + rowsBottomUp.size()));
@@ -41,7 +44,7 @@ std::vector<std::uint8_t> makeBmp(int width, int height, int bits, std::size_t p
         b[54 + 4 * i + 1] = std::uint8_t(20 * i); // green
         b[54 + 4 * i + 2] = std::uint8_t(30 * i); // red
     }
-    b.insert(b.end(), rowsBottomUp.begin(), rowsBottomUp.end());
+    std::copy(rowsBottomUp.begin(), rowsBottomUp.end(), b.begin() + std::ptrdiff_t(offset));
     return b;
 }
 

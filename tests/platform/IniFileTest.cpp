@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -63,8 +64,10 @@ TEST(IniFile, LoadReadsFilesAndTreatsUnreadableOnesAsEmpty) {
     std::filesystem::create_directory(dir / "folder.ini");
     EXPECT_EQ(IniFile::load(dir / "folder.ini").find("A", "k"), std::nullopt);
 
-    std::vector<std::uint8_t> huge{'[', 'A', ']', '\n', 'k', '=', '1', '\n'};
-    huge.resize(std::size_t(2) << 20, ' ');
+    // Sized once: GCC 12 at -O3 misreads a resize of a short vector as an overflow.
+    std::vector<std::uint8_t> huge(std::size_t(2) << 20, ' ');
+    const std::string_view head = "[A]\nk=1\n";
+    std::copy(head.begin(), head.end(), huge.begin());
     test::writeFileBytes(dir / "huge.ini", huge);
     EXPECT_EQ(IniFile::load(dir / "huge.ini").find("A", "k"), std::nullopt);
 }

@@ -49,7 +49,9 @@ protected:
     // `count` projects titled P0, P1, ... in folder `name`.
     fs::path folderWithProjects(const std::string& name, int count) {
         for (int i = 0; i < count; ++i) {
-            makeProject(dir_ / name / ("p" + std::to_string(i)), titleIni("P" + std::to_string(i)));
+            // A named number: GCC 12 at -O3 misreads prepending to a temporary as an overlap.
+            const std::string number = std::to_string(i);
+            makeProject(dir_ / name / ("p" + number), titleIni("P" + number));
         }
         fs::create_directories(dir_ / name);
         return dir_ / name;

@@ -96,7 +96,7 @@ void expectOnlyTheUntouchedFile(const TempDir& dir, const std::filesystem::path&
 
 } // namespace
 
-TEST(SoundWriting, WriteCutShortByTheFileSizeLimitKeepsThePreviousFile) {
+TEST(AtomicWrite, WriteCutShortByTheFileSizeLimitKeepsThePreviousFile) {
     for (const Writer& writer : kWriters) {
         // Within the first bytes, within the first block and in the second block.
         for (rlim_t limit : {4, 500, 100000}) {
@@ -119,7 +119,7 @@ TEST(SoundWriting, WriteCutShortByTheFileSizeLimitKeepsThePreviousFile) {
     }
 }
 
-TEST(SoundWriting, FolderThatRefusesTheFileKeepsThePreviousFile) {
+TEST(AtomicWrite, FolderThatRefusesTheFileKeepsThePreviousFile) {
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
         TempDir dir;
@@ -145,7 +145,7 @@ TEST(SoundWriting, FolderThatRefusesTheFileKeepsThePreviousFile) {
     }
 }
 
-TEST(SoundWriting, RefusedInputLeavesThePreviousFile) {
+TEST(AtomicWrite, RefusedInputLeavesThePreviousFile) {
     Bitmap fewColours = newImage();
     fewColours.setPalette(Palette(std::vector<PaletteEntry>(16)));
     for (const Writer& writer : kWriters) {
