@@ -141,6 +141,9 @@ TEST_F(ProcessFault, LeftoversOfEndedProcessesAreSweptAndLiveOnesKept) {
 
 // Larger than any category, it is refused from its header and never needs the memory.
 TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitGetsAClearAnswer) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
     writeBlackPng(source / "huge.png", 6000, 6000); // 144 MB as a bitmap
     writeBmp(source / "a.bmp", 160, 80);
     ChildSetup setup;
