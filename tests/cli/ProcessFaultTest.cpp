@@ -114,7 +114,10 @@ TEST_F(ProcessFault, AClosedOutputDoesNotStopTheImport) {
 
 TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
     for (int i = 0; i < 40; ++i) {
-        writeBmp(source / ("s" + std::to_string(i) + ".bmp"), 160, 80);
+        std::string name = "s";
+        name += std::to_string(i);
+        name += ".bmp";
+        writeBmp(source / name, 160, 80);
     }
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         ChildSetup setup;

@@ -123,8 +123,9 @@ std::string loadError(const std::string& extension, const Bytes& data, TempDir& 
 
 // Runs the fuzz target's replay over the file, which holds each file to its bounds.
 bool withinBounds(const std::string& name, std::uint8_t format, const Bytes& data, TempDir& dir) {
-    Bytes prefixed = {format};
-    prefixed.insert(prefixed.end(), data.begin(), data.end());
+    Bytes prefixed(data.size() + 1);
+    prefixed[0] = format;
+    std::copy(data.begin(), data.end(), prefixed.begin() + 1);
     test::writeFileBytes(dir / name, prefixed);
     const std::string command =
         std::string(PELMORA_FUZZ_REPLAY) + " '" + (dir / name).string() + "'";
