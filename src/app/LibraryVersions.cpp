@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -53,6 +54,9 @@ QList<LibraryCredit> linkedLibraries() {
          QStringLiteral("G. Vanem, E. S. Raymond et al.")},
         {QStringLiteral("zlib %1").arg(QString::fromLatin1(zlibVersion())),
          QStringLiteral("J.-l. Gailly, M. Adler")},
+        // Like giflib, libdeflate has no version call.
+        {QStringLiteral("libdeflate %1").arg(QStringLiteral(LIBDEFLATE_VERSION_STRING)),
+         QStringLiteral("E. Biggers")},
     };
 }
 

@@ -1,12 +1,57 @@
 #include "imagefile/Deflater.h"
 
-#include "imagefile/ZlibError.h"
 #include "platform/Exceptions.h"
 
-#include <algorithm>
-#include <climits>
+#include <array>
+#include <libdeflate.h>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
 
 namespace pelmora {
+
+namespace {
+
+// libdeflate's levels for each zlib level, measured on photographs and game art. Its
+// fastest level parses dithered photographs better than its middle ones, which win on flat
+// art; where neither alone stays within zlib's sizes on both, both are tried and the
+// smaller stream is kept.
+struct Plan {
+    int level;
+    std::optional<int> alternative;
+};
+constexpr std::array<Plan, 10> kPlans = {{
+    {0, {}},
+    {1, {}},
+    {1, {}},
+    {1, {}},
+    {5, {}},
+    {6, {}},
+    {6, 1},
+    {7, 1},
+    {9, 1},
+    {10, {}},
+}};
+
+using Compressor = std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
+
+std::vector<std::uint8_t> compressAt(std::span<const std::uint8_t> data, int level) {
+    Compressor compressor(libdeflate_alloc_compressor(level), &libdeflate_free_compressor);
+    if (!compressor) {
+        throw std::bad_alloc();
+    }
+    std::vector<std::uint8_t> stream(libdeflate_zlib_compress_bound(compressor.get(), data.size()));
+    const std::size_t size = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(),
+                                                      stream.data(), stream.size());
+    if (size == 0) { // cannot happen within the bound
+        throw EInvalidGraphicOperation("The image data could not be compressed");
+    }
+    stream.resize(size);
+    return stream;
+}
+
+} // namespace
 
 void checkDeflateLevel(int level) {
     if (level < 0 || level > 9) {
@@ -15,55 +60,17 @@ void checkDeflateLevel(int level) {
     }
 }
 
-Deflater::Deflater(int level, std::size_t blockSize, BlockWriter writeBlock)
-    : block_(blockSize), writeBlock_(std::move(writeBlock)) {
+std::vector<std::uint8_t> deflateWhole(std::span<const std::uint8_t> data, int level) {
     checkDeflateLevel(level);
-    checkZlib(deflateInit2(&stream_, level, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY));
-    stream_.next_out = block_.data();
-    stream_.avail_out = uInt(block_.size());
-}
-
-Deflater::~Deflater() {
-    deflateEnd(&stream_);
-}
-
-void Deflater::handOnFullBlock() {
-    writeBlock_(block_);
-    stream_.next_out = block_.data();
-    stream_.avail_out = uInt(block_.size());
-}
-
-void Deflater::write(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const std::size_t piece = std::min<std::size_t>(bytes.size(), UINT_MAX);
-        stream_.next_in = const_cast<Bytef*>(bytes.data());
-        stream_.avail_in = uInt(piece);
-        while (stream_.avail_in > 0) {
-            checkZlib(deflate(&stream_, Z_NO_FLUSH));
-            if (stream_.avail_out == 0) {
-                handOnFullBlock();
-            }
+    const Plan& plan = kPlans[std::size_t(level)];
+    std::vector<std::uint8_t> stream = compressAt(data, plan.level);
+    if (plan.alternative) {
+        std::vector<std::uint8_t> other = compressAt(data, *plan.alternative);
+        if (other.size() < stream.size()) {
+            stream = std::move(other);
         }
-        bytes = bytes.subspan(piece);
     }
-}
-
-void Deflater::finish() {
-    stream_.avail_in = 0;
-    int result;
-    do {
-        result = deflate(&stream_, Z_FINISH);
-        if (result != Z_STREAM_END) {
-            checkZlib(result);
-        }
-        if (stream_.avail_out == 0) {
-            handOnFullBlock();
-        }
-    } while (result != Z_STREAM_END);
-    const std::size_t rest = block_.size() - stream_.avail_out;
-    if (rest > 0) {
-        writeBlock_(std::span(block_).first(rest));
-    }
+    return stream;
 }
 
 } // namespace pelmora

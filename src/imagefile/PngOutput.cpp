@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -89,19 +90,22 @@ void PngEncoder::writeTransparency(ByteSink& sink) const {
     writeChunk(sink, "tRNS", trns);
 }
 
+// The filtered rows are deflated as a whole, then cut into chunks.
 void PngEncoder::writeImageData(ByteSink& sink) const {
-    Deflater deflater(deflateLevel_, IdatChunkSize, [&sink](std::span<const std::uint8_t> block) {
-        writeChunk(sink, "IDAT", block);
-    });
     const auto width = std::size_t(bitmap_.width());
+    std::vector<std::uint8_t> rows;
+    rows.reserve((width + 1) * std::size_t(bitmap_.height()));
     ScanlineFilter filter(width, rowFilters_);
     for (int y = 0; y < bitmap_.height(); ++y) {
         const FilteredRow row = filter.next({bitmap_.scanLine(y), width});
-        const std::uint8_t type = row.type;
-        deflater.write({&type, 1});
-        deflater.write(row.bytes);
+        rows.push_back(row.type);
+        rows.insert(rows.end(), row.bytes.begin(), row.bytes.end());
     }
-    deflater.finish();
+    const std::vector<std::uint8_t> stream = deflateWhole(rows, deflateLevel_);
+    for (std::size_t at = 0; at < stream.size(); at += IdatChunkSize) {
+        writeChunk(sink, "IDAT",
+                   std::span(stream).subspan(at, std::min(IdatChunkSize, stream.size() - at)));
+    }
 }
 
 void SaveAsPNG(const Bitmap& bitmap, const std::string& path, int level) {

@@ -16,7 +16,6 @@ namespace {
 constexpr std::array<std::uint8_t, 4> kMagic = {'X', 'Y', 'Z', '1'};
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kPaletteBytes = 3 * Palette::kMaxEntries;
-constexpr std::size_t kCompressorBlock = 65536;
 
 static_assert(Bitmap::kMaxDimension <= 0xFFFF, "XYZ stores width and height in 16 bits");
 
@@ -91,16 +90,19 @@ std::array<std::uint8_t, 256> lowestIndexByColour(const Palette& palette) {
     return lowest;
 }
 
-void writeBody(const Bitmap& image, Deflater& deflater) {
-    deflater.write(paletteRgb(image.palette()));
+// The palette and the pixels, deflated as a whole.
+std::vector<std::uint8_t> compressedBody(const Bitmap& image, int zlibLevel) {
+    const auto width = std::size_t(image.width());
     const auto lowest = lowestIndexByColour(image.palette());
-    std::vector<std::uint8_t> bytes(std::size_t(image.width()));
+    std::vector<std::uint8_t> body = paletteRgb(image.palette());
+    body.resize(kPaletteBytes + width * std::size_t(image.height()));
+    auto out = body.begin() + kPaletteBytes;
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* row = image.scanLine(y);
-        std::transform(row, row + image.width(), bytes.begin(),
-                       [&](std::uint8_t index) { return lowest[index]; });
-        deflater.write(bytes);
+        out = std::transform(row, row + width, out,
+                             [&](std::uint8_t index) { return lowest[index]; });
     }
+    return deflateWhole(body, zlibLevel);
 }
 
 } // namespace
@@ -125,11 +127,9 @@ Bitmap readXYZ(std::span<const std::uint8_t> data) {
 
 void writeXYZ(const Bitmap& image, int xyzLevel, ByteSink& sink) {
     requireWorkingBitmap(image, "XYZ");
-    Deflater deflater(zlibLevelFor(xyzLevel), kCompressorBlock,
-                      [&sink](std::span<const std::uint8_t> block) { sink.write(block); });
+    const std::vector<std::uint8_t> body = compressedBody(image, zlibLevelFor(xyzLevel));
     writeHeader(image, sink);
-    writeBody(image, deflater);
-    deflater.finish();
+    sink.write(body);
 }
 
 } // namespace pelmora

@@ -156,6 +156,7 @@ TEST_F(Shell, AboutOpensModallyCentredOnTheMainWindow) {
     EXPECT_TRUE(AboutForm->OthersLbl->text().startsWith("Used libraries:\nQt "));
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libpng 1."));
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("zlib 1."));
+    EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libdeflate 1."));
 }
 
 TEST_F(Shell, EscapingExceptionReachesTheErrorBoxAndTheProgramGoesOn) {

@@ -193,7 +193,7 @@ TEST(PngOutput, LargeImagesSplitIntoFullIdatChunksAndLevelZeroStoresBlocks) {
         }
         EXPECT_GE(sizes.back(), 1u);
         EXPECT_LE(sizes.back(), PngEncoder::IdatChunkSize);
-        if (level == 0) { // at 9 zlib also stores noise, as nothing is gained
+        if (level == 0) { // at 9 noise may be stored too, as nothing is gained
             EXPECT_TRUE(onlyStoredBlocks(idatStream(pngChunks(file))));
         }
     }
