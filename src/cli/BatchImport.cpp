@@ -8,6 +8,7 @@
 #include "import/ShadowedOutput.h"
 #include "import/SourceTransparency.h"
 #include "platform/Bitmap.h"
+#include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -156,6 +157,7 @@ void BatchImport::report(const BatchResult& r, const std::string& path) const {
 BatchCounts BatchImport::run() {
     const auto start = std::chrono::steady_clock::now();
     const unsigned threads = options_.jobs > 0 ? unsigned(options_.jobs) : defaultWorkerCount();
+    DeferredSync durable;
     {
         ProgressBar bar(err_, files_.size());
         OrderedPipeline pipeline(files_.size(), threads, 2 * std::size_t(threads),
@@ -178,6 +180,12 @@ BatchCounts BatchImport::run() {
     }
 
     BatchCounts counts;
+    try {
+        durable.sync(); // before the run may say it went well
+    } catch (const std::exception& e) {
+        std::fprintf(err_, "failed: %s\n", e.what());
+        ++counts.failed;
+    }
     for (const BatchResult& r : results_) {
         counts.imported += r.kind == BatchResult::Imported || r.kind == BatchResult::Planned;
         counts.uncategorized += r.kind == BatchResult::Uncategorized;

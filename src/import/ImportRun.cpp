@@ -3,6 +3,7 @@
 #include "import/OrderedPipeline.h"
 #include "import/ShadowedOutput.h"
 #include "import/Transparency.h"
+#include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
 #include "project/ProjectInfos.h"
 
@@ -110,6 +111,7 @@ void ImportRun::commit(const ImportJob& job, const Prepared& file,
 
 void ImportRun::run(ImportRunObserver& observer) {
     checkProject(settings_.projectFolder);
+    DeferredSync durable; // outlives the pipeline: a failed run still syncs what it wrote
     const bool choosing = settings_.transparencyMode == TTransparencyMode::choose;
     std::vector<Prepared> files(jobs_.size());
     // Declared after the files, so that its workers stop before the files go.
@@ -128,6 +130,7 @@ void ImportRun::run(ImportRunObserver& observer) {
         pipeline.release(i);
         observer.fileDone(i);
     }
+    durable.sync();
 }
 
 } // namespace pelmora

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/Text.h"
@@ -94,11 +95,16 @@ void AtomicFile::write(std::span<const std::uint8_t> bytes) {
     }
 }
 
+// Under a DeferredSync the disk is waited for once at the end of the run; the write-back
+// starts now, so that little is left for then.
 void AtomicFile::commit() {
     if (error_ != 0 || fd_ < 0) {
         fail(EBADF);
     }
-    if (::fsync(fd_) != 0) {
+    DeferredSync* const deferred = DeferredSync::current();
+    if (deferred != nullptr) {
+        (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    } else if (::fsync(fd_) != 0) {
         fail(errno);
     }
     const int closed = ::close(fd_);
@@ -111,7 +117,11 @@ void AtomicFile::commit() {
     }
     temporary_.clear();
     guard_.reset();
-    syncFolder(folderOf(target_));
+    if (deferred != nullptr) {
+        deferred->committed(target_);
+    } else {
+        syncFolder(folderOf(target_));
+    }
 }
 
 void writeFileAtomically(const std::string& target, const std::function<void(ByteSink&)>& writeTo) {

@@ -11,9 +11,10 @@ namespace pelmora {
 
 // Writes a file so that it is either replaced as a whole or not at all: the bytes go to a
 // temporary file in the target's folder, which commit() flushes to disk and renames over
-// the target. Until then any earlier file of that name is untouched; a file that is not
-// committed (an exception, a failed write) is removed when this object goes away, and on
-// SIGINT, SIGTERM or SIGHUP once removeTemporaryFilesOnTermination() is in force.
+// the target (under a DeferredSync, it renames at once and the wait for the disk comes at
+// the end of the run). Until then any earlier file of that name is untouched; a file that
+// is not committed (an exception, a failed write) is removed when this object goes away,
+// and on SIGINT, SIGTERM or SIGHUP once removeTemporaryFilesOnTermination() is in force.
 class AtomicFile : public ByteSink {
 public:
     // Throws EFCreateError naming the target when the folder refuses the temporary file.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// Makes the files that AtomicFile commits on this thread durable together rather than one by
+// one. While a DeferredSync is in force, a commit starts writing the file out and renames
+// it into place without waiting for the disk: it is complete at once for every reader, and
+// sync() then waits until it and the folders holding it are on disk. Waiting once per run
+// instead of once per file saves most of the time a small file costs.
+class DeferredSync {
+public:
+    DeferredSync();
+    // Syncs what is still pending, quietly: the run that failed reports its own error.
+    ~DeferredSync();
+    DeferredSync(const DeferredSync&) = delete;
+    DeferredSync& operator=(const DeferredSync&) = delete;
+
+    // Waits until every file committed meanwhile is on disk, with its folder and that
+    // folder's parent. Throws EWriteError naming the first file or folder the disk refused;
+    // a file removed since it was written is skipped.
+    void sync();
+
+    // The one in force on this thread, if any.
+    static DeferredSync* current();
+    // Called by AtomicFile::commit for each file it renamed into place.
+    void committed(const std::string& path);
+
+private:
+    std::vector<std::string> files_;
+    DeferredSync* previous_;
+};
+
+} // namespace pelmora
