@@ -52,6 +52,7 @@ bench:
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run-all build/bench
 	bash bench/import-photos build/bench
+	bash bench/compare-tools build/bench
 
 # Fuzzes the picture loader with libFuzzer under the sanitizers, FUZZ_SECONDS per format,
 # starting from the hostile files found so far.

@@ -62,8 +62,8 @@ void addThroughTheWindow(benchmark::State& state, const QStringList& files, TImg
         }
         PaintCounter counter;
         main.list(shownIn)->viewport()->installEventFilter(&counter);
-        const auto connection = QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged,
-                                                 [&] { ++barMoves; });
+        const auto connection =
+            QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged, [&] { ++barMoves; });
         main.AddItems(files, 0);
         QObject::disconnect(connection);
         state.PauseTiming();
@@ -74,8 +74,8 @@ void addThroughTheWindow(benchmark::State& state, const QStringList& files, TImg
         }
         state.ResumeTiming();
     }
-    state.counters["files/s"] = benchmark::Counter(double(files.size()) * state.iterations(),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(files.size()) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["list paints"] = double(paints) / double(state.iterations());
     state.counters["bar steps"] = double(barMoves) / double(state.iterations());
 }
@@ -86,8 +86,8 @@ void BM_AddCharSets(benchmark::State& state) {
         state.SkipWithError("shared/testdata is not present");
         return;
     }
-    const QStringList files = copies(fs::temp_directory_path() / "pelmora-bench-charsets",
-                                     {sample}, 1000);
+    const QStringList files =
+        copies(fs::temp_directory_path() / "pelmora-bench-charsets", {sample}, 1000);
     addThroughTheWindow(state, files, itCharSet);
 }
 

@@ -1,3 +1,4 @@
+#include "cli/AllocatorTuning.h"
 #include "cli/BatchImport.h"
 #include "cli/CliOptions.h"
 #include "cli/FileCollection.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    restartWithTunedAllocator(argv);
     prepareSignals();
     try {
         RegisterPictureFormats();
