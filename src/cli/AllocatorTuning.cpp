@@ -1,33 +1,40 @@
 #include "cli/AllocatorTuning.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
+#include <malloc.h>
+#include <sys/mman.h>
 
 namespace pelmora {
 
 namespace {
 
-// Thresholds far above a 640 x 640 image's buffers; the heap grows in 16 MiB steps so that
-// huge pages fit in it. The peak of a run stays well under 30 MiB.
-constexpr const char* kTunables = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=67108864:"
-                                  "glibc.malloc.trim_threshold=134217728:"
-                                  "glibc.malloc.top_pad=16777216";
-// Set for the second start, so that there is no third even if the C library drops the
-// tunables.
-constexpr const char* kRestarted = "PELMORA_ALLOCATOR_TUNED";
+constexpr std::size_t kMiB = std::size_t(1) << 20;
+constexpr std::size_t kHugePage = 2 * kMiB;
+// What a run on two cores holds at its peak, with room to spare; untouched, it costs no
+// memory.
+constexpr std::size_t kHeapStart = 24 * kMiB;
 
 } // namespace
 
-void restartWithTunedAllocator(char* argv[]) {
-    if (std::getenv("GLIBC_TUNABLES") != nullptr || std::getenv(kRestarted) != nullptr) {
+void tuneAllocator() {
+    // The workers allocate few, large blocks, so one heap brings no contention.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, int(64 * kMiB));
+    mallopt(M_TRIM_THRESHOLD, int(128 * kMiB));
+    mallopt(M_TOP_PAD, int(16 * kMiB));
+    // Grow the heap once and mark it for huge pages; freed, the block stays in the heap for
+    // the buffers to come.
+    void* block = std::malloc(kHeapStart);
+    if (block == nullptr) {
         return;
     }
-    if (::setenv("GLIBC_TUNABLES", kTunables, 1) != 0 || ::setenv(kRestarted, "1", 1) != 0) {
-        return;
+    const auto start = (std::uintptr_t(block) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (std::uintptr_t(block) + kHeapStart) & ~(kHugePage - 1);
+    if (end > start) {
+        (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     }
-    ::execv("/proc/self/exe", argv);
-    // Not started again: go on with the usual settings.
-    ::unsetenv("GLIBC_TUNABLES");
+    std::free(block);
 }
 
 } // namespace pelmora

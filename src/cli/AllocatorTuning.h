@@ -2,12 +2,10 @@
 
 namespace pelmora {
 
-// A file's short-lived buffers of several MiB cost more in page faults than in work when
-// glibc hands each back to the system and maps it again page by page. This starts the
-// program once more with a heap that keeps its memory and uses transparent huge pages
-// (about 40 % off a photograph's import), unless the user has chosen the allocator's
-// settings or the program cannot be started again; then it returns and the run goes on
-// as it is.
-void restartWithTunedAllocator(char* argv[]);
+// A file's buffers of several MiB cost more in page faults than in work when glibc maps
+// each afresh and hands it back when freed. This makes the C library keep one heap for all
+// threads that holds on to freed memory, and lets its first part use transparent huge
+// pages: about a third off a photograph's import in a fresh process. Call it first thing.
+void tuneAllocator();
 
 } // namespace pelmora

@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
-    restartWithTunedAllocator(argv);
+    tuneAllocator();
     prepareSignals();
     try {
         RegisterPictureFormats();
