@@ -14,10 +14,14 @@ constexpr std::size_t kHugePage = 2 * kMiB;
 // What a run on two cores holds at its peak, with room to spare; untouched, it costs no
 // memory.
 constexpr std::size_t kHeapStart = 24 * kMiB;
+constexpr std::size_t kShortRun = 4;
 
 } // namespace
 
-void tuneAllocator() {
+void tuneAllocatorForShortRun(std::size_t files) {
+    if (files > kShortRun) {
+        return;
+    }
     // The workers allocate few, large blocks, so one heap brings no contention.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, int(64 * kMiB));

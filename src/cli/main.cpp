@@ -46,7 +46,6 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
-    tuneAllocator();
     prepareSignals();
     try {
         RegisterPictureFormats();
@@ -55,6 +54,7 @@ int main(int argc, char* argv[]) {
         for (const std::string& problem : collected.problems) {
             std::fprintf(stderr, "failed: %s\n", problem.c_str());
         }
+        tuneAllocatorForShortRun(collected.files.size());
         BatchImport batch(options, std::move(collected.files), stdout, stderr);
         BatchCounts counts = batch.run();
         counts.failed += int(collected.problems.size());
