@@ -1,11 +1,13 @@
 // One photograph through the whole import (decode, reduce with Floyd-Steinberg, write a
 // level 9 PNG) against the floor it cannot beat: decoding the file and deflating its
-// 307,200 index bytes at level 9.
+// 307,200 index bytes with the same compressor at level 9. Files are written as in a run:
+// the disk is waited for once, after the timing.
+#include "imagefile/Deflater.h"
 #include "imagefile/Picture.h"
 #include "import/ImportFile.h"
+#include "platform/DeferredSync.h"
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,7 +22,7 @@ namespace {
 
 std::vector<std::string> photos() {
     std::vector<std::string> files;
-    const fs::path folder = fs::path(PELMORA_TESTDATA_DIR) / "photos/jpeg";
+    const fs::path folder = fs::path(PELMORA_TESTDATA_DIR) / "photos/png";
     if (fs::is_directory(folder)) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             files.push_back(entry.path().string());
@@ -63,12 +65,10 @@ void BM_DecodeAndDeflateIndices(benchmark::State& state) {
     for (const std::string& file : files) {
         indices.push_back(indicesOf(*MakeWorkingBitmap(LoadSourceImage(file), ImportSettings())));
     }
-    std::vector<std::uint8_t> out(compressBound(640 * 480));
     for (auto _ : state) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             benchmark::DoNotOptimize(LoadSourceImage(files[i]));
-            uLongf size = uLongf(out.size());
-            compress2(out.data(), &size, indices[i].data(), uLong(indices[i].size()), 9);
+            benchmark::DoNotOptimize(deflateWhole(indices[i], 9));
         }
     }
     state.counters["photos/s"] =
@@ -83,6 +83,7 @@ void BM_ImportPhoto(benchmark::State& state) {
     const fs::path project = fs::temp_directory_path() / "pelmora-bench-project";
     fs::create_directories(project);
     const ImportSettings settings = settingsFor(project);
+    DeferredSync durable;
     for (auto _ : state) {
         for (const std::string& file : files) {
             ImportFile(file, itPicture, settings);
@@ -106,6 +107,7 @@ void BM_ImportStage(benchmark::State& state) {
     for (const std::string& file : files) {
         working.push_back(MakeWorkingBitmap(LoadSourceImage(file), settings));
     }
+    DeferredSync durable;
     for (auto _ : state) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             switch (state.range(0)) {
