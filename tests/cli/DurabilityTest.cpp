@@ -52,7 +52,8 @@ TEST_F(Durability, OutputsAreSyncedOnceAtTheEndBeforeTheSummary) {
     const fs::path log = temp / "calls";
     const ChildOutcome outcome =
         runChild("/usr/bin/strace",
-                 {"-f", "-y", "-o", log.string(), "-e",
+                 // LeakSanitizer cannot work under a tracer.
+                 {"-f", "-y", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", log.string(), "-e",
                   "trace=fsync,fdatasync,rename,renameat,renameat2,write", PELMORA_IMPORT_PROGRAM,
                   "--project", project.string(), "--category", "Picture", (temp / "a.bmp").string(),
                   (temp / "b.bmp").string(), (temp / "c.bmp").string()});
