@@ -1,5 +1,7 @@
 #include "catalogue/AddModeUnit.h"
 
+#include "ui/CompactButtons.h"
+
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -16,13 +18,14 @@ TAddModeForm::TAddModeForm(QWidget* parent)
 
     AutoSortChBx = new QCheckBox(QStringLiteral("Automatically &sort into categories"), this);
     AutoSortChBx->setObjectName(QStringLiteral("AutoSortChBx"));
-    AutoSortChBx->setGeometry(8, 8, 209, 17);
+    AutoSortChBx->setGeometry(8, 8, 213, 17);
     AutoSortChBx->setChecked(true);
 
     ShowErrorChBx = new QCheckBox(QStringLiteral("Show &errors on invalid image sizes"), this);
     ShowErrorChBx->setObjectName(QStringLiteral("ShowErrorChBx"));
-    ShowErrorChBx->setGeometry(8, 28, 209, 17);
+    ShowErrorChBx->setGeometry(8, 28, 213, 17); // to 4 pixels from the edge
     ShowErrorChBx->setChecked(true);
+    compactButtonCaptions(this, {AutoSortChBx, ShowErrorChBx});
 
     AddBtn = new QPushButton(QStringLiteral("&Add files"), this);
     AddBtn->setObjectName(QStringLiteral("AddBtn"));

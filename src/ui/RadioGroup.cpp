@@ -1,5 +1,7 @@
 #include "ui/RadioGroup.h"
 
+#include "ui/CompactButtons.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 
@@ -12,6 +14,7 @@ namespace {
 // Room for the caption above the items and for the frame around them.
 constexpr int kTop = 16;
 constexpr int kMargin = 8;
+constexpr int kSide = 4; // beside the items, so that their captions have the width
 constexpr int kItemHeight = 17;
 
 } // namespace
@@ -22,15 +25,16 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
     setGeometry(geometry);
     connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
     const int rows = std::max(1, (int(items.size()) + columns - 1) / columns);
-    const int cellWidth = (geometry.width() - 2 * kMargin) / columns;
+    const int cellWidth = (geometry.width() - 2 * kSide) / columns;
     const int cellHeight = (geometry.height() - kTop - kMargin / 2) / rows;
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         buttons_->addButton(button, i);
-        button->setGeometry(kMargin + (i / rows) * cellWidth,
+        button->setGeometry(kSide + (i / rows) * cellWidth,
                             kTop + (i % rows) * cellHeight + (cellHeight - kItemHeight) / 2,
                             cellWidth - 2, kItemHeight);
     }
+    compactButtonCaptions(this, buttons_->buttons());
 }
 
 int RadioGroup::itemIndex() const {

@@ -1,3 +1,4 @@
+#include "catalogue/AddModeUnit.h"
 #include "import/ImportFormUnit.h"
 
 #include "platform/Exceptions.h"
@@ -67,6 +68,23 @@ protected:
 };
 
 } // namespace
+
+// The places were laid out for another platform's narrower buttons; no caption may be cut.
+TEST_F(ImportFormTest, EveryButtonCaptionFitsItsPlaceInTheDialogs) {
+    TImportForm importForm;
+    TAddModeForm addModeForm;
+    for (QDialog* dialog :
+         {static_cast<QDialog*>(&importForm), static_cast<QDialog*>(&addModeForm)}) {
+        dialog->show();
+        auto buttons = dialog->findChildren<QAbstractButton*>();
+        buttons.removeIf(
+            [](QAbstractButton* b) { return qobject_cast<QPushButton*>(b) != nullptr; });
+        EXPECT_GE(buttons.size(), 2);
+        for (QAbstractButton* button : buttons) {
+            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        }
+    }
+}
 
 TEST_F(ImportFormTest, ControlsStartWithTheirCaptionsPlacesAndDefaults) {
     TImportForm form;
