@@ -6,6 +6,7 @@
 #include "catalogue/PelmoraUnit.h"
 #include "catalogue/ProgressUnit.h"
 #include "imagefile/Picture.h"
+#include "support/PaintCounter.h"
 
 #include <QListWidget>
 #include <QProgressBar>
@@ -40,15 +41,6 @@ QStringList copies(const fs::path& folder, const std::vector<fs::path>& samples,
     return files;
 }
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 void addThroughTheWindow(benchmark::State& state, const QStringList& files, TImgType shownIn) {
     int paints = 0;
     int barMoves = 0;
@@ -60,7 +52,7 @@ void addThroughTheWindow(benchmark::State& state, const QStringList& files, TImg
             state.SkipWithError("the window was not shown");
             return;
         }
-        PaintCounter counter;
+        test::PaintCounter counter;
         main.list(shownIn)->viewport()->installEventFilter(&counter);
         const auto connection =
             QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged, [&] { ++barMoves; });

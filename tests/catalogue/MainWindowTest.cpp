@@ -4,6 +4,7 @@
 #include "catalogue/PelmoraUnit.h"
 #include "catalogue/ProgressUnit.h"
 #include "support/ImageFiles.h"
+#include "support/PaintCounter.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -29,15 +30,6 @@ using pelmora::test::TempDir;
 namespace {
 
 // Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 class MainWindowTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -248,7 +240,7 @@ TEST_F(MainWindowTest, BulkAddingMovesTheBarAndRepaintsTheListOnlyAtTheEnd) {
         files.append(image(QStringLiteral("f%1.bmp").arg(i), 10, 10));
     }
     QTest::qWait(50);
-    PaintCounter counter;
+    test::PaintCounter counter;
     main.list(itUncategorized)->viewport()->installEventFilter(&counter);
     int paintsWhileAdding = 0, steps = 0;
     QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged, [&](int value) {
