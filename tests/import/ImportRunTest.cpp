@@ -3,10 +3,14 @@
 #include "imagefile/Picture.h"
 #include "platform/Exceptions.h"
 #include "support/LibpngReader.h"
+#include "support/ProgramRun.h"
+#include "support/SyncTrace.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -255,4 +259,33 @@ TEST_F(ImportRunTest, ChooserDecidesTheTransparentColourOnlyWhenConfirmed) {
             }
         }
     }
+}
+
+// Run by the test below in a traced copy of this program: imports two files into the project
+// that the environment names, then says so.
+TEST_F(ImportRunTest, DISABLED_RunIntoTheTracedProject) {
+    const char* traced = std::getenv("PELMORA_TRACED_PROJECT");
+    ASSERT_NE(traced, nullptr);
+    settings.projectFolder = traced;
+    run({{itCharSet, sample(kActor)}, {itSystem, sample(kSystem)}}, 2);
+    std::fputs("run returned\n", stdout);
+    std::fflush(stdout);
+}
+
+TEST_F(ImportRunTest, OutputsAreSyncedOnceAtTheEndOfTheRun) {
+    if (test::straceProgram().empty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    std::vector<std::string> args = test::syncTraceArgs(temp / "calls");
+    args.insert(args.end(),
+                {"-E", "PELMORA_TRACED_PROJECT=" + project.string(),
+                 fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+                 "--gtest_filter=ImportRunTest.DISABLED_RunIntoTheTracedProject"});
+    const test::RunResult result = test::runProgram(test::straceProgram(), args, temp.path());
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    test::expectSyncedOnceAtTheEnd(
+        temp / "calls",
+        {(project / "CharSet/Actor1.png").string(), (project / "System/System.png").string()},
+        {(project / "CharSet").string(), (project / "System").string(), project.string()},
+        "run returned");
 }
