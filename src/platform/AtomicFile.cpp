@@ -2,6 +2,7 @@
 
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/Text.h"
 
@@ -15,11 +16,6 @@
 namespace pelmora {
 
 namespace {
-
-std::string folderOf(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
 
 // A replaced file keeps its permissions; a new one gets the usual ones (0666 less umask).
 void keepModeOf(const std::string& target, int fd) {

@@ -1,6 +1,7 @@
 #include "platform/DeferredSync.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -33,11 +34,6 @@ void requireSynced(const std::string& path, int flags) {
         throw EWriteError(
             formatText("Datei %s kann nicht geschrieben werden. %s", {path, std::strerror(error)}));
     }
-}
-
-std::string folderOf(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
 }
 
 } // namespace

@@ -11,6 +11,9 @@ namespace pelmora {
 // Removes one trailing '/' from a folder path; the root "/" stays as it is.
 std::string withoutTrailingDelimiter(std::string path);
 
+// The folder that holds `path`; "." for a bare name.
+std::string folderOf(const std::string& path);
+
 // The text after the last '/' of a path.
 std::string lastPathComponent(std::string_view path);
 
