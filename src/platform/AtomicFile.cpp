@@ -70,8 +70,7 @@ void AtomicFile::fail(int error) {
     if (error_ == 0) {
         error_ = error;
     }
-    throw EWriteError(
-        formatText("Datei %s kann nicht geschrieben werden. %s", {target_, std::strerror(error_)}));
+    throwWriteError(target_, error_);
 }
 
 void AtomicFile::write(std::span<const std::uint8_t> bytes) {

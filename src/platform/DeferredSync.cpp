@@ -2,12 +2,9 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
-#include "platform/Text.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <set>
 #include <unistd.h>
 
@@ -31,8 +28,7 @@ int syncPath(const std::string& path, int flags) {
 
 void requireSynced(const std::string& path, int flags) {
     if (const int error = syncPath(path, flags); error != 0) {
-        throw EWriteError(
-            formatText("Datei %s kann nicht geschrieben werden. %s", {path, std::strerror(error)}));
+        throwWriteError(path, error);
     }
 }
 

@@ -1,3 +1,16 @@
 #include "platform/Exceptions.h"
 
 // Anchors the exception classes in one object file.
+
+#include "platform/Text.h"
+
+#include <cstring>
+
+namespace pelmora {
+
+void throwWriteError(const std::string& path, int error) {
+    throw EWriteError(
+        formatText("Datei %s kann nicht geschrieben werden. %s", {path, std::strerror(error)}));
+}
+
+} // namespace pelmora

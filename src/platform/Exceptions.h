@@ -51,4 +51,7 @@ public:
     std::int64_t height;
 };
 
+// Throws EWriteError saying that `path` cannot be written, and why (an errno value).
+[[noreturn]] void throwWriteError(const std::string& path, int error);
+
 } // namespace pelmora

@@ -3,6 +3,7 @@
 #include "app/WindowSet.h"
 #include "catalogue/PelmoraUnit.h"
 #include "platform/Exceptions.h"
+#include "support/ProgramWindows.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -21,17 +22,9 @@ using namespace pelmora;
 
 namespace {
 
-class Shell : public ::testing::Test {
+class Shell : public test::ProgramWindows {
 protected:
-    test::ScriptedDialogs dialogs;
-    ScopedModalDialogs scoped{dialogs};
-    WindowSet windows;
-    TPelmoraForm& main = windows.mainWindow();
-
-    void SetUp() override {
-        main.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    }
+    void SetUp() override { showMainWindow(); }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "catalogue/ProgressUnit.h"
 #include "support/ImageFiles.h"
 #include "support/PaintCounter.h"
+#include "support/ProgramWindows.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -29,19 +30,9 @@ using pelmora::test::TempDir;
 
 namespace {
 
-// Counts the paint events a widget receives.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::ProgramWindows {
 protected:
-    TempDir dir;
-    test::ScriptedDialogs dialogs;
-    ScopedModalDialogs scoped{dialogs};
-    WindowSet windows;
-    TPelmoraForm& main = windows.mainWindow();
-
-    void SetUp() override {
-        main.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    }
+    void SetUp() override { showMainWindow(); }
     void TearDown() override { expectListsShowTheCatalogue(); }
 
     QString image(const QString& name, int width, int height) {

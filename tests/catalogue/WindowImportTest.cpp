@@ -10,6 +10,7 @@
 #include "project/ProjectsCombo.h"
 #include "support/ImageFiles.h"
 #include "support/LibpngReader.h"
+#include "support/ProgramWindows.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -41,13 +42,8 @@ const char* const kSources[] = {
     "rpgmaker/xyz/shallows-room-a.xyz",
 };
 
-class WindowImportTest : public ::testing::Test {
+class WindowImportTest : public test::ProgramWindows {
 protected:
-    test::TempDir dir;
-    test::ScriptedDialogs dialogs;
-    ScopedModalDialogs scoped{dialogs};
-    WindowSet windows;
-    TPelmoraForm& main = windows.mainWindow();
     fs::path project = dir / "games" / "Quest";
 
     void SetUp() override {
