@@ -1,6 +1,5 @@
+// Anchors the exception classes in one object file, with the helpers that throw them.
 #include "platform/Exceptions.h"
-
-// Anchors the exception classes in one object file.
 
 #include "platform/Text.h"
 

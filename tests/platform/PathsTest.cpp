@@ -15,6 +15,9 @@ TEST(Paths, RemovesOneTrailingDelimiterButKeepsTheRoot) {
     EXPECT_EQ(withoutTrailingDelimiter("/"), "/");
     EXPECT_EQ(lastPathComponent("/games/Hero"), "Hero");
     EXPECT_EQ(lastPathComponent("Hero"), "Hero");
+    EXPECT_EQ(folderOf("/games/Hero/Title.png"), "/games/Hero");
+    EXPECT_EQ(folderOf("Title.png"), "."); // a bare name is in the current folder
+    EXPECT_EQ(folderOf("/Title.png"), "/");
 }
 
 TEST(Paths, FindsEntriesIgnoringCaseAndKind) {
