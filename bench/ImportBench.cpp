@@ -4,7 +4,10 @@
 // the disk is waited for once, after the timing.
 #include "imagefile/Deflater.h"
 #include "imagefile/Picture.h"
-#include "import/ImportFile.h"
+#include "import/EncodeOutput.h"
+#include "import/OutputPath.h"
+#include "import/WorkingImage.h"
+#include "import/WriteOutput.h"
 #include "platform/DeferredSync.h"
 
 #include <benchmark/benchmark.h>
@@ -86,7 +89,8 @@ void BM_ImportPhoto(benchmark::State& state) {
     DeferredSync durable;
     for (auto _ : state) {
         for (const std::string& file : files) {
-            ImportFile(file, itPicture, settings);
+            WriteOutputFile(OutputFileFor(file, itPicture, settings),
+                            ConvertSourceImage(LoadSourceImage(file), settings).value());
         }
     }
     state.counters["photos/s"] =
@@ -122,7 +126,8 @@ void BM_ImportStage(benchmark::State& state) {
                 break;
             }
             default:
-                WriteWorkingBitmap(*working[i], (project / "Picture/out.png").string(), settings);
+                WriteOutputFile((project / "Picture/out.png").string(),
+                                EncodeWorkingBitmap(*working[i], settings).value());
                 break;
             }
         }

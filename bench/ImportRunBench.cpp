@@ -24,7 +24,7 @@ namespace {
 
 class WindowLikeObserver : public ImportRunObserver {
 public:
-    void fileDone(std::size_t) override { QCoreApplication::processEvents(); }
+    void fileDone(std::size_t, const ImportOutcome&) override { QCoreApplication::processEvents(); }
     void keepAlive() override { QCoreApplication::processEvents(); }
 };
 

@@ -1,6 +1,7 @@
 #include "catalogue/Catalogue.h"
 
 #include "catalogue/CategoryChoice.h"
+#include "catalogue/FileClassification.h"
 #include "imagefile/Picture.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
@@ -62,30 +63,14 @@ bool Catalogue::AddItemChecked(const std::string& path, TImgTypes allowed, TPict
                                bool quiet) {
     std::optional<TPicture> own;
     TPicture& target = picture != nullptr ? *picture : own.emplace();
-    const char* refusal = nullptr;
-    CategoryChoice choice;
-    try {
-        // A larger image is refused from its header, without being decoded.
-        const ScopedImageSizeLimit limit(kMaxImgTypeSide, kMaxImgTypeSide);
-        LoadPicture(target, path);
-        choice = chooseCategory(target.Width(), target.Height(), allowed, maker2003_);
-        if (choice.outcome != CategoryChoice::Accepted) {
-            refusal =
-                choice.outcome == CategoryChoice::TooLarge ? kTooLargeMessage : kInvalidSizeMessage;
-        }
-    } catch (const EImageTooLarge&) {
-        // Beyond what the program holds in memory, so beyond every category too.
-        refusal = kTooLargeMessage;
-    } catch (const std::exception&) {
-        refusal = kNotSupportedMessage;
-    }
-    if (refusal != nullptr) {
+    const FileClassification file = classifyFile(path, target, allowed, maker2003_);
+    if (const char* refusal = file.message()) {
         if (!quiet) {
             ErrorMsg(refusal, path);
         }
         return false;
     }
-    addEntry(choice.type, {path, target.Width(), target.Height()});
+    addEntry(file.type, {path, file.width, file.height});
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     bool chooseTransparentColor(Bitmap& working) override {
         return TransChooseForm->chooseTransparentColor(working, &form_);
     }
-    void fileDone(std::size_t) override { form_.StepProgressTracking(); }
+    void fileDone(std::size_t, const ImportOutcome&) override { form_.StepProgressTracking(); }
     void exportFailed(const std::string& sourcePath) override {
         form_.ErrorMsg(kExportErrorMessage, fromNativePath(sourcePath));
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/ImgTypes.h"
-#include "import/ImportFile.h"
-#include "import/TransparentChoice.h"
+#include "import/DitherKinds.h"
+#include "import/ImportSettings.h"
 
 #include <optional>
 #include <stdexcept>
@@ -11,13 +11,13 @@
 
 namespace pelmora {
 
-// What the command line asks for.
+// The settings of a run from the command line: those of the dialog, except that the
+// transparent colour is the source's.
+ImportSettings commandLineDefaults();
+
+// What the command line asks for; the project folder is that of the settings.
 struct CliOptions {
-    std::string projectDir;
-    TImportFileType fileType = TImportFileType::png;
-    int level = 9; // 0..9 for PNG, 0..3 for XYZ
-    TDitherKind ditherKind = dkFloydSteinberg;
-    TransparentChoice transparent{TransparentChoice::fromSource};
+    ImportSettings settings = commandLineDefaults();
     std::optional<TImgType> category;
     bool maker2003 = false;
     bool recursive = false;
@@ -35,8 +35,6 @@ public:
 // Throws UsageError with a message for anything it cannot accept.
 CliOptions parseCommandLine(const std::vector<std::string>& args);
 
-// The dither kind for a name ("floyd-steinberg") or an index ("1"), or nothing.
-std::optional<TDitherKind> ditherKindFromName(const std::string& name);
 // The category of a folder name ("CharSet", "backdrop"), or nothing.
 std::optional<TImgType> categoryFromFolderName(const std::string& name);
 

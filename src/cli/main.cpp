@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     prepareSignals();
     try {
         RegisterPictureFormats();
-        options.projectDir = TProjectInfos(options.projectDir).GetPath();
+        options.settings.projectFolder = TProjectInfos(options.settings.projectFolder).GetPath();
         CollectedFiles collected = collectImageFiles(options.paths, options.recursive);
         for (const std::string& problem : collected.problems) {
             std::fprintf(stderr, "failed: %s\n", problem.c_str());
@@ -61,7 +61,8 @@ int main(int argc, char* argv[]) {
         printSummary(counts, options.dryRun);
         return exitStatusOf(counts);
     } catch (const ERM2kInvalidPath& e) {
-        std::fprintf(stderr, "pelmora-import: %s: %s\n", options.projectDir.c_str(), e.what());
+        std::fprintf(stderr, "pelmora-import: %s: %s\n", options.settings.projectFolder.c_str(),
+                     e.what());
         return kUsageStatus;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pelmora-import: %s\n", e.what());

@@ -18,7 +18,7 @@ constexpr std::array kEngineFactories{
     &makeEngine<TJaJuNiDitherer>, &makeEngine<TSteveArcheDitherer>,
     &makeEngine<TBurkesDitherer>,
 };
-static_assert(kEngineFactories.size() == dkBurkes + 1);
+static_assert(kEngineFactories.size() == kDitherKindCount);
 
 } // namespace
 

@@ -18,6 +18,7 @@ enum TDitherKind : std::uint8_t {
     dkJarvisJudiceNinke,
     dkStevensonArce,
     dkBurkes,
+    kDitherKindCount // not a kind: how many there are, so new kinds go above
 };
 
 // Taps as {dx, dy, weight}, one kernel row per line.

@@ -1,5 +1,6 @@
 #include "import/ImportFormUnit.h"
 
+#include "import/DitherKinds.h"
 #include "platform/Exceptions.h"
 #include "project/DefaultProjectsDir.h"
 #include "project/ProjectsCombo.h"
@@ -14,6 +15,8 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QtGlobal>
+
+#include <array>
 
 namespace pelmora {
 
@@ -31,6 +34,16 @@ TProjectsCombo* createProjectsCombo(QWidget* parent) {
         return new TProjectsCombo(fallbackProjectsDir(WinePrefix::fromEnvironment()), parent);
     }
 }
+
+// The dialog's "Transparent Color" choices, in the order shown.
+struct TransparencyItem {
+    const char* caption;
+    TransparentChoice choice;
+};
+constexpr std::array<TransparencyItem, 2> kTransparencyItems = {{
+    {"Choose transparent color during conversion", {TransparentChoice::choose}},
+    {"Save first palette entry as transparent color", {TransparentChoice::firstEntry}},
+}};
 
 template <class Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -78,56 +91,65 @@ void TImportForm::createColourGroup() {
     DitherLbl->setGeometry(8, 21, 45, 13);
     DitherTypeBox = named(new QComboBox(ColorGrp), "DitherTypeBox");
     DitherTypeBox->setGeometry(59, 17, 182, 21);
-    DitherTypeBox->addItems({QStringLiteral("Don't dither"), QStringLiteral("Floyd-Steinberg"),
-                             QStringLiteral("Stucki"), QStringLiteral("Sierra"),
-                             QStringLiteral("Jarvis, Judice & Ninke"),
-                             QStringLiteral("Stevenson & Arche"), QStringLiteral("Burkes")});
-    DitherTypeBox->setCurrentIndex(dkFloydSteinberg);
+    for (const DitherKindInfo& info : kDitherKinds) {
+        DitherTypeBox->addItem(QString::fromUtf8(info.caption));
+    }
+    DitherTypeBox->setCurrentIndex(ImportSettings().ditherKind);
     DitherTypeBox->setAccessibleName(QStringLiteral("Dithering"));
     DitherLbl->setBuddy(DitherTypeBox);
 
-    TransGrp =
-        named(new RadioGroup(QStringLiteral("&Transparent Color"),
-                             {QStringLiteral("Choose transparent color during conversion"),
-                              QStringLiteral("Save first palette entry as transparent color")},
-                             1, QRect(8, 95, 249, 61), this),
-              "TransGrp");
-    TransGrp->setItemIndex(int(TTransparencyMode::choose));
+    QStringList transparencyCaptions;
+    for (const TransparencyItem& item : kTransparencyItems) {
+        transparencyCaptions << QString::fromUtf8(item.caption);
+    }
+    TransGrp = named(new RadioGroup(QStringLiteral("&Transparent Color"), transparencyCaptions, 1,
+                                    QRect(8, 95, 249, 61), this),
+                     "TransGrp");
+    TransGrp->setItemIndex(0);
 }
 
-QWidget* TImportForm::createCompressionPage(const QString& name, const QString& caption,
-                                            int maximum, QGroupBox*& group, QSlider*& track) {
+QWidget* TImportForm::createCompressionPage(const OutputFormat& format) {
+    const QString name = QString::fromUtf8(format.name).toUpper();
     auto* page = new QWidget(PropControl);
     page->setObjectName(name + QStringLiteral("PropSheet"));
-    group = new QGroupBox(caption, page);
+    auto* group = new QGroupBox(QString::fromUtf8(format.compressionCaption), page);
     group->setObjectName(name + QStringLiteral("PropsGrp"));
     group->setGeometry(4, 4, 137, 41);
-    track = new QSlider(Qt::Horizontal, group);
+    auto* track = new QSlider(Qt::Horizontal, group);
     track->setObjectName(name + QStringLiteral("CompTrack"));
     track->setGeometry(8, 16, 121, 17);
-    track->setRange(0, maximum);
-    track->setValue(maximum);
+    track->setRange(format.minLevel, format.maxLevel);
+    track->setValue(format.defaultLevel);
     track->setPageStep(1);
     track->setTickPosition(QSlider::TicksBelow);
     track->setAccessibleName(name + QStringLiteral(" compression"));
     PropControl->addWidget(page);
+    CompTracks[std::size_t(format.type)] = track;
     return page;
 }
 
 void TImportForm::createFileTypeControls() {
-    FileTypeGrp = named(new RadioGroup(QStringLiteral("Import &file type"),
-                                       {QStringLiteral(".png"), QStringLiteral(".xyz")}, 2,
-                                       QRect(8, 166, 101, 41), this),
+    QStringList captions;
+    for (const OutputFormat& format : kOutputFormats) {
+        captions << QString::fromUtf8(format.caption);
+    }
+    FileTypeGrp = named(new RadioGroup(QStringLiteral("Import &file type"), captions,
+                                       int(kOutputFormats.size()), QRect(8, 166, 101, 41), this),
                         "FileTypeGrp");
-    FileTypeGrp->setItemIndex(int(TImportFileType::png));
+    FileTypeGrp->setItemIndex(int(ImportSettings().fileType));
     connect(FileTypeGrp, &RadioGroup::clicked, this, &TImportForm::FileTypeGrpClick);
 
     PropControl = named(new QStackedWidget(this), "PropControl");
     PropControl->setGeometry(116, 160, 145, 51);
-    PNGPropSheet = createCompressionPage(QStringLiteral("PNG"), QStringLiteral("PNG com&pression"),
-                                         9, PNGPropsGrp, PNGCompTrack);
-    XYZPropSheet = createCompressionPage(QStringLiteral("XYZ"), QStringLiteral("XYZ com&pression"),
-                                         3, XYZPropsGrp, XYZCompTrack);
+    for (const OutputFormat& format : kOutputFormats) {
+        createCompressionPage(format);
+    }
+    PNGCompTrack = CompTracks[std::size_t(TImportFileType::png)];
+    PNGPropSheet = PropControl->widget(int(TImportFileType::png));
+    PNGPropsGrp = PNGPropSheet->findChild<QGroupBox*>();
+    XYZCompTrack = CompTracks[std::size_t(TImportFileType::xyz)];
+    XYZPropSheet = PropControl->widget(int(TImportFileType::xyz));
+    XYZPropsGrp = XYZPropSheet->findChild<QGroupBox*>();
 }
 
 void TImportForm::createButtons() {
@@ -182,10 +204,11 @@ ImportSettings TImportForm::settings() const {
     }
     ImportSettings s;
     s.ditherKind = TDitherKind(DitherTypeBox->currentIndex());
-    s.transparencyMode = TTransparencyMode(TransGrp->itemIndex());
+    s.transparent = kTransparencyItems.at(std::size_t(TransGrp->itemIndex())).choice;
     s.fileType = TImportFileType(FileTypeGrp->itemIndex());
-    s.pngLevel = PNGCompTrack->value();
-    s.xyzLevel = XYZCompTrack->value();
+    for (const OutputFormat& format : kOutputFormats) {
+        s.setLevel(format.type, CompTracks[std::size_t(format.type)]->value());
+    }
     s.projectFolder = project->GetPath();
     return s;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "import/ImportFile.h"
+#include "import/ImportSettings.h"
+
+#include <array>
 
 #include <QDialog>
 
@@ -51,6 +53,10 @@ public:
     RadioGroup* TransGrp = nullptr;
     RadioGroup* FileTypeGrp = nullptr;
     QStackedWidget* PropControl = nullptr;
+    // The compression slider of each file type, in TImportFileType order; each on a page of
+    // PropControl named after its type ("PNGPropSheet", "PNGPropsGrp", "PNGCompTrack").
+    std::array<QSlider*, kOutputFormatCount> CompTracks{};
+    // The pages of the two first types by name.
     QWidget* PNGPropSheet = nullptr;
     QGroupBox* PNGPropsGrp = nullptr;
     QSlider* PNGCompTrack = nullptr;
@@ -68,8 +74,7 @@ private:
     void createColourGroup();
     void createFileTypeControls();
     void createButtons();
-    QWidget* createCompressionPage(const QString& name, const QString& caption, int maximum,
-                                   QGroupBox*& group, QSlider*& track);
+    QWidget* createCompressionPage(const OutputFormat& format);
 };
 
 extern TImportForm* ImportForm;

@@ -1,52 +1,62 @@
 #include "import/ImportRun.h"
 
+#include "catalogue/FileClassification.h"
+#include "import/EncodeOutput.h"
 #include "import/OrderedPipeline.h"
+#include "import/OutputPath.h"
 #include "import/ShadowedOutput.h"
+#include "import/SourceTransparency.h"
 #include "import/Transparency.h"
+#include "import/WorkingImage.h"
+#include "import/WriteOutput.h"
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
 #include "project/ProjectInfos.h"
 
 #include <memory>
-#include <optional>
+#include <new>
 
 namespace pelmora {
 
+bool ImportRunObserver::goOnAfterError() const {
+    return false;
+}
+bool ImportRunObserver::cancelRequested() {
+    return false;
+}
 bool ImportRunObserver::chooseTransparentColor(Bitmap&) {
     return false;
 }
-void ImportRunObserver::fileDone(std::size_t) {}
+void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
 void ImportRunObserver::exportFailed(const std::string&) {}
 void ImportRunObserver::outputShadowed(const std::string&, const std::string&) {}
 void ImportRunObserver::keepAlive() {}
 
-// One file between its worker and its commit: the working bitmap while it waits for the
-// chooser, then the bytes of its output file (none when no writer took it).
+// One file between its worker and its commit: its outcome so far; the working bitmap while
+// it waits for the chooser, then the bytes of its output file (none when no writer took
+// it). A settled file has nothing left to write.
 struct ImportRun::Prepared {
+    ImportOutcome outcome;
+    bool settled = false;
     std::unique_ptr<Bitmap> working;
     std::optional<std::vector<std::uint8_t>> bytes;
+
+    void settle(ImportOutcome::Kind kind, std::string message = {}) {
+        outcome.kind = kind;
+        outcome.message = std::move(message);
+        settled = true;
+    }
 };
 
 namespace {
 
-void require(bool valid, const char* option) {
-    if (!valid) {
-        throw Exception(std::string("Invalid import option: ") + option + ".");
-    }
-}
-
-void checkSettings(const ImportSettings& s) {
-    require(s.ditherKind <= dkBurkes, "dithering");
-    require(s.transparencyMode == TTransparencyMode::choose ||
-                s.transparencyMode == TTransparencyMode::firstPaletteEntry,
-            "transparent color");
-    require(s.pngLevel >= 0 && s.pngLevel <= 9, "PNG compression 0 to 9");
-    require(s.xyzLevel >= 0 && s.xyzLevel <= 3, "XYZ compression 0 to 3");
-}
-
-void checkJobs(const std::vector<ImportJob>& jobs) {
+void checkJobs(const std::vector<ImportJob>& jobs, bool sorting) {
     for (const ImportJob& job : jobs) {
-        if (job.category < itBackdrop || job.category > kLastImgType) {
+        const bool valid = (job.category >= itBackdrop && job.category <= kLastImgType) ||
+                           (sorting && job.category == itNone);
+        if (!valid) {
             throw EListError("Invalid image type for an import: " +
                              std::to_string(int(job.category)));
         }
@@ -58,12 +68,26 @@ void checkProject(const std::string& folder) {
     TProjectInfos(folder).CheckValid();
 }
 
+std::string fileMessage(const char* format, const std::string& path) {
+    return formatText(format, {lastPathComponent(path)});
+}
+
+// "std::bad_alloc" alone does not say that the image's size is the trouble.
+std::string memoryMessage(const ImportOutcome& outcome) {
+    return "not enough memory for an image of " +
+           (outcome.width > 0
+                ? std::to_string(outcome.width) + " x " + std::to_string(outcome.height) + " pixels"
+                : std::string("this size"));
+}
+
 } // namespace
 
-ImportRun::ImportRun(ImportSettings settings, std::vector<ImportJob> jobs)
-    : settings_(std::move(settings)), jobs_(std::move(jobs)), threads_(defaultWorkerCount()) {
-    checkSettings(settings_);
-    checkJobs(jobs_);
+ImportRun::ImportRun(ImportSettings settings, std::vector<ImportJob> jobs,
+                     std::optional<SizeSorting> sorting)
+    : settings_(std::move(settings)), jobs_(std::move(jobs)), threads_(defaultWorkerCount()),
+      sorting_(sorting) {
+    settings_.validate();
+    checkJobs(jobs_, sorting_.has_value());
     checkProject(settings_.projectFolder);
 }
 
@@ -71,13 +95,73 @@ void ImportRun::setThreads(unsigned threads) {
     threads_ = std::max(1u, threads);
 }
 
-void ImportRun::prepare(const ImportJob& job, Prepared& file) const {
-    SourceImage source = LoadSourceImage(job.sourcePath);
-    if (settings_.transparencyMode == TTransparencyMode::choose) {
-        // The chooser comes first, on the caller's thread.
-        file.working = ReduceSourceImage(std::move(source), settings_.ditherKind);
+std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file) const {
+    SourceImage source;
+    TPicture picture;
+    const FileClassification found =
+        classifyFile(job.sourcePath, picture, sorting_->allowed, sorting_->maker2003,
+                     [&](const TPicture& loaded) { source = SourceImageOf(loaded); });
+    file.outcome.width = found.width;
+    file.outcome.height = found.height;
+    file.outcome.category = found.type;
+    switch (found.refusal) {
+    case FileClassification::accepted:
+        break;
+    case FileClassification::outOfMemory:
+        throw std::bad_alloc(); // not a fault of the file's format
+    case FileClassification::unreadable:
+        // A file that cannot be read says why, rather than that its format is unknown.
+        file.settle(ImportOutcome::Failed, found.detail);
+        return std::nullopt;
+    case FileClassification::notSupported:
+        file.settle(ImportOutcome::Rejected,
+                    fileMessage(found.message(), job.sourcePath) + " " + found.detail);
+        return std::nullopt;
+    case FileClassification::tooLarge:
+    case FileClassification::invalidSize:
+        file.settle(ImportOutcome::Rejected, fileMessage(found.message(), job.sourcePath));
+        return std::nullopt;
+    }
+    if (found.type == itUncategorized) {
+        file.settle(ImportOutcome::Uncategorized);
+        return std::nullopt;
+    }
+    return source;
+}
+
+void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
+    std::optional<SourceImage> source;
+    if (job.category == itNone) {
+        source = sort(job, file);
+        if (!source) {
+            return;
+        }
     } else {
-        file.bytes = ConvertSourceImage(std::move(source), settings_);
+        file.outcome.category = job.category;
+        source = LoadSourceImage(job.sourcePath);
+    }
+    if (dryRun_) {
+        file.outcome.output = OutputFileFor(job.sourcePath, file.outcome.category, settings_);
+        file.outcome.transparent =
+            chosenTransparentColor(*source, settings_.transparent).value_or(kBlack);
+        file.settle(ImportOutcome::Planned);
+    } else if (settings_.transparent.kind == TransparentChoice::choose) {
+        // The chooser comes first, on the caller's thread.
+        file.working =
+            ReduceSourceImage(std::move(*source), settings_.ditherKind, settings_.transparent);
+    } else {
+        file.bytes = ConvertSourceImage(std::move(*source), settings_);
+    }
+}
+
+void ImportRun::prepare(const ImportJob& job, Prepared& file) const {
+    try {
+        prepareOrThrow(job, file);
+    } catch (const std::bad_alloc&) {
+        if (!goOn_) {
+            throw;
+        }
+        file.settle(ImportOutcome::Failed, memoryMessage(file.outcome));
     }
 }
 
@@ -95,42 +179,70 @@ void ImportRun::choose(Prepared& file, ImportRunObserver& observer) const {
     file.working.reset();
 }
 
-void ImportRun::commit(const ImportJob& job, const Prepared& file,
-                       ImportRunObserver& observer) const {
+void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
+    if (file.settled) {
+        return;
+    }
     if (!file.bytes) {
+        file.settle(ImportOutcome::NotExported, fileMessage(kExportErrorMessage, job.sourcePath));
         observer.exportFailed(job.sourcePath);
         return;
     }
+    // Held no longer than this call, whether the write succeeds or not.
+    const std::vector<std::uint8_t> bytes = std::move(*file.bytes);
+    file.bytes.reset();
     // Resolved now, so that an earlier file of the same name decides its letter case.
-    const std::string output = OutputFileFor(job.sourcePath, job.category, settings_);
-    WriteOutputFile(output, *file.bytes);
-    if (const auto shown = ShadowingFile(output)) {
-        observer.outputShadowed(output, *shown);
+    ImportOutcome& outcome = file.outcome;
+    outcome.output = OutputFileFor(job.sourcePath, outcome.category, settings_);
+    WriteOutputFile(outcome.output, bytes);
+    outcome.kind = ImportOutcome::Imported;
+    if (const auto shown = ShadowingFile(outcome.output)) {
+        outcome.shadowedBy = *shown;
+        observer.outputShadowed(outcome.output, *shown);
     }
 }
 
-void ImportRun::run(ImportRunObserver& observer) {
+void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
+                     ImportRunObserver& observer) {
+    const ImportJob& job = jobs_[i];
+    // Made before the file is awaited, so that it is there even when the file fails; a
+    // sorted file's folder comes with its write.
+    if (job.category != itNone && !dryRun_ && (i == 0 || job.category != jobs_[i - 1].category)) {
+        CreateCategoryFolder(job.category, settings_);
+    }
+    pipeline.await(i, [&] { observer.keepAlive(); });
+    if (file.working) {
+        choose(file, observer);
+    }
+    commit(job, file, observer);
+}
+
+bool ImportRun::run(ImportRunObserver& observer) {
     checkProject(settings_.projectFolder);
+    goOn_ = observer.goOnAfterError(); // before any worker reads it
     DeferredSync durable; // outlives the pipeline: a failed run still syncs what it wrote
-    const bool choosing = settings_.transparencyMode == TTransparencyMode::choose;
+    const bool choosing = settings_.transparent.kind == TransparentChoice::choose && !dryRun_;
     std::vector<Prepared> files(jobs_.size());
     // Declared after the files, so that its workers stop before the files go.
     OrderedPipeline pipeline(jobs_.size(), threads_, choosing ? kChooserWindow : 2 * threads_,
                              [&](std::size_t i) { prepare(jobs_[i], files[i]); });
-    for (std::size_t i = 0; i < jobs_.size(); ++i) {
-        if (i == 0 || jobs_[i].category != jobs_[i - 1].category) {
-            CreateCategoryFolder(jobs_[i].category, settings_);
+    bool cancelled = false;
+    for (std::size_t i = 0; i < jobs_.size() && !(cancelled = observer.cancelRequested()); ++i) {
+        try {
+            step(i, pipeline, files[i], observer);
+        } catch (const std::exception& e) {
+            if (!goOn_) {
+                throw;
+            }
+            files[i].settle(ImportOutcome::Failed, e.what());
         }
-        pipeline.await(i, [&] { observer.keepAlive(); });
-        if (choosing) {
-            choose(files[i], observer);
-        }
-        commit(jobs_[i], files[i], observer);
+        const ImportOutcome outcome = std::move(files[i].outcome);
         files[i] = {};
         pipeline.release(i);
-        observer.fileDone(i);
+        observer.fileDone(i, outcome);
     }
     durable.sync();
+    return !cancelled;
 }
 
 } // namespace pelmora

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "catalogue/ImgTypes.h"
-#include "import/ImportFile.h"
+#include "import/ImportSettings.h"
+#include "import/SourceImage.h"
+#include "platform/Bitmap.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pelmora {
 
-// One file of a run: its category (2 .. 17) and its source path.
+class OrderedPipeline;
+
+// One file of a run: its category (2 .. 17), or itNone to sort it by its pixel size, and
+// its source path.
 struct ImportJob {
     TImgType category = itNone;
     std::string sourcePath;
@@ -18,17 +24,42 @@ struct ImportJob {
 // Shown for a file that no writer took; %s is the file's name.
 inline constexpr const char* kExportErrorMessage = "Error exporting the image \"%s\".";
 
-// What the window supplies to a run. Every call comes on the thread that called run().
+// What became of one file of a run.
+struct ImportOutcome {
+    enum Kind { Imported, Planned, NotExported, Uncategorized, Rejected, Failed };
+    Kind kind = Failed;
+    int width = 0; // known once the file is loaded by a sorting run
+    int height = 0;
+    TImgType category = itNone;
+    std::string output;         // the file written, or planned
+    std::string message;        // why it was rejected or failed
+    Color transparent = kBlack; // planned transparent colour
+    std::string shadowedBy;     // an older file the game shows instead of the output
+};
+
+// How files without a category are sorted by their pixel size.
+struct SizeSorting {
+    TImgTypes allowed = kAllImgTypes;
+    bool maker2003 = false;
+};
+
+// What a front end supplies to a run: its policy and its hooks. Every call comes on the
+// thread that called run().
 class ImportRunObserver {
 public:
     virtual ~ImportRunObserver() = default;
 
-    // Transparency mode 0, once per file before it is written: lets the user pick the
-    // transparent colour of `working` and says whether the user confirmed. Only a
+    // False (the window): the first error ends the run and run() throws it. True (the
+    // batch importer): the file's outcome says Failed or Rejected and the run goes on.
+    virtual bool goOnAfterError() const;
+    // Asked before each file; true ends the run before it, after the file in hand is done.
+    virtual bool cancelRequested();
+    // For TransparentChoice::choose, once per file before it is written: lets the user pick
+    // the transparent colour of `working` and says whether the user confirmed. Only a
     // confirmed choice counts; the run then sets the transparent flag itself.
     virtual bool chooseTransparentColor(Bitmap& working);
-    // File `index` of the jobs is done: written, or reported through exportFailed.
-    virtual void fileDone(std::size_t index);
+    // File `index` of the jobs is done; `outcome` says how.
+    virtual void fileDone(std::size_t index, const ImportOutcome& outcome);
     // No writer took the file; the run goes on with the next one.
     virtual void exportFailed(const std::string& sourcePath);
     // `outputFile` was written, but the game finds `shownFile` first by the same name.
@@ -37,38 +68,51 @@ public:
     virtual void keepAlive();
 };
 
-// The import of a list of files into a game project: each file is loaded, reduced to 256
-// colours, given its transparent colour at palette entry 0 and written into its category
-// folder. Files are converted on worker threads, but everything visible happens as if one
-// file after the other were done in list order: category folders are made before their
-// first file, a later source wins where two share an output name, and the run ends at
-// the first error with nothing written after the failing file.
+// The import of a list of files into a game project, for the window and the batch
+// importer alike: each file is loaded (and sorted by size where it has no category),
+// converted as the settings say and written into its category folder. Files are converted
+// on worker threads, but everything visible happens as if one file after the other were
+// done in list order: category folders are made before their first file, a later source
+// wins where two share an output name. After the last file the run waits once until what
+// it wrote is on disk.
 class ImportRun {
 public:
     // Checks the settings, the jobs and the project folder; throws before anything is
-    // written (ERM2kInvalidPath when the folder holds no game project).
-    ImportRun(ImportSettings settings, std::vector<ImportJob> jobs);
+    // written (ERM2kInvalidPath when the folder holds no game project). Jobs without a
+    // category are sorted by `sorting`; without it, every job needs a category.
+    ImportRun(ImportSettings settings, std::vector<ImportJob> jobs,
+              std::optional<SizeSorting> sorting = std::nullopt);
 
     std::size_t fileCount() const { return jobs_.size(); }
     // Worker threads; one per core unless set.
     void setThreads(unsigned threads);
+    // Only plans: sorts, names the output and the transparent colour; writes nothing.
+    void setDryRun(bool dryRun) { dryRun_ = dryRun; }
 
-    // Runs the import. The first error is thrown once the workers have stopped; files
+    // Runs the import; false when the observer cancelled it. With an observer that does not
+    // go on after errors, the first error is thrown once the workers have stopped; files
     // written before it stay.
-    void run(ImportRunObserver& observer);
+    bool run(ImportRunObserver& observer);
 
-    // Working bitmaps held at once in mode 0 while the user answers the chooser.
+    // Working bitmaps held at once for `choose` while the user answers the chooser.
     static constexpr std::size_t kChooserWindow = 4;
 
 private:
     struct Prepared;
     void prepare(const ImportJob& job, Prepared& file) const;
+    void prepareOrThrow(const ImportJob& job, Prepared& file) const;
+    std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
     void choose(Prepared& file, ImportRunObserver& observer) const;
-    void commit(const ImportJob& job, const Prepared& file, ImportRunObserver& observer) const;
+    void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
+    void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
+              ImportRunObserver& observer);
 
     ImportSettings settings_;
     std::vector<ImportJob> jobs_;
     unsigned threads_;
+    std::optional<SizeSorting> sorting_;
+    bool dryRun_ = false;
+    bool goOn_ = false; // the observer's policy, read once per run
 };
 
 } // namespace pelmora

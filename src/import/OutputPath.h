@@ -1,5 +1,8 @@
 #pragma once
 
+#include "catalogue/ImgTypes.h"
+#include "import/ImportSettings.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,5 +11,17 @@ namespace pelmora {
 // The file name of a path without its folder and without its last extension:
 // "hero.walk.png" gives "hero.walk", "README" stays, ".png" gives "".
 std::string ExtractNameStem(std::string_view path);
+
+// The output file of a source in a category: an existing category folder or file whose
+// name differs only in letter case is used instead of making a second one.
+std::string OutputFileFor(const std::string& sourcePath, TImgType category,
+                          const ImportSettings& settings);
+
+// Creates `folder` when it is missing; throws EWriteError when that fails.
+void CreateFolder(const std::string& folder);
+
+// Creates the category's folder in the project when it is missing; an existing folder whose
+// name differs only in letter case counts as present.
+void CreateCategoryFolder(TImgType category, const ImportSettings& settings);
 
 } // namespace pelmora

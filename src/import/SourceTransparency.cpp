@@ -50,6 +50,7 @@ std::optional<Color> chosenTransparentColor(const SourceImage& source,
     case TransparentChoice::fromSource:
         // The game draws entry 0 and ignores tRNS, so a palette outranks the key colour.
         return source.paletteColor ? source.paletteColor : source.keyColor;
+    case TransparentChoice::choose: // the chooser starts from where first-entry does
     case TransparentChoice::firstEntry:
         return source.keyColor;
     case TransparentChoice::topLeft:

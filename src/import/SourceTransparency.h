@@ -1,7 +1,7 @@
 #pragma once
 
 #include "imagefile/Picture.h"
-#include "import/ImportFile.h"
+#include "import/SourceImage.h"
 #include "import/TransparentChoice.h"
 
 #include <optional>

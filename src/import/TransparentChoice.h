@@ -7,9 +7,11 @@
 
 namespace pelmora {
 
-// Which colour an import without the chooser makes transparent (palette entry 0).
+// Which colour an import makes transparent (palette entry 0).
 struct TransparentChoice {
     enum Kind {
+        choose,     // the user picks it in the chooser, which starts from firstEntry's
+                    // colour; a confirmed choice is flagged as transparent
         fromSource, // the source's palette entry 0 (a GIF's transparent index), else its
                     // key colour, else the reduced palette's entry 0
         firstEntry, // the source's key colour, else the reduced palette's entry 0 (black)

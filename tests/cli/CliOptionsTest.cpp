@@ -14,24 +14,24 @@ CliOptions parse(std::vector<std::string> args) {
 
 TEST(CliOptions, DefaultsAreThoseOfTheImportDialog) {
     const CliOptions o = parse({"--project", "/p", "a.png"});
-    EXPECT_EQ(o.projectDir, "/p");
-    EXPECT_EQ(o.fileType, TImportFileType::png);
-    EXPECT_EQ(o.level, 9);
-    EXPECT_EQ(o.ditherKind, 1);
+    EXPECT_EQ(o.settings.projectFolder, "/p");
+    EXPECT_EQ(o.settings.fileType, TImportFileType::png);
+    EXPECT_EQ(o.settings.level(), 9);
+    EXPECT_EQ(o.settings.ditherKind, 1);
     EXPECT_FALSE(o.category.has_value());
     EXPECT_FALSE(o.maker2003 || o.dryRun || o.recursive);
     EXPECT_EQ(o.jobs, 0);
     EXPECT_EQ(o.paths, std::vector<std::string>{"a.png"});
-    EXPECT_EQ(parse({"--project=/p", "--format", "XYZ", "a"}).level, 3);
+    EXPECT_EQ(parse({"--project=/p", "--format", "XYZ", "a"}).settings.level(), 3);
 }
 
 TEST(CliOptions, EveryOptionInBothSpellings) {
     const CliOptions o =
         parse({"--project", "/p", "--format=xyz", "--level", "0", "--dither", "Stucki",
                "--category", "charset", "--rm2003", "-j", "4", "-n", "-r", "a", "--", "--b"});
-    EXPECT_EQ(o.fileType, TImportFileType::xyz);
-    EXPECT_EQ(o.level, 0);
-    EXPECT_EQ(o.ditherKind, 2);
+    EXPECT_EQ(o.settings.fileType, TImportFileType::xyz);
+    EXPECT_EQ(o.settings.level(), 0);
+    EXPECT_EQ(o.settings.ditherKind, 2);
     EXPECT_EQ(o.category, itCharSet);
     EXPECT_TRUE(o.maker2003 && o.dryRun && o.recursive);
     EXPECT_EQ(o.jobs, 4);
@@ -60,18 +60,20 @@ TEST(CliOptions, DitherNamesAndIndices) {
 }
 
 TEST(CliOptions, TransparentChoices) {
-    EXPECT_EQ(parse({"--project", "/p", "a"}).transparent.kind, TransparentChoice::fromSource);
+    EXPECT_EQ(parse({"--project", "/p", "a"}).settings.transparent.kind,
+              TransparentChoice::fromSource);
     const std::pair<const char*, TransparentChoice::Kind> cases[] = {
         {"source", TransparentChoice::fromSource},
         {"First-Entry", TransparentChoice::firstEntry},
         {"top-left", TransparentChoice::topLeft},
         {"#ff00Fe", TransparentChoice::given}};
     for (const auto& [name, kind] : cases) {
-        EXPECT_EQ(parse({"--project", "/p", "--transparent", name, "a"}).transparent.kind, kind)
+        EXPECT_EQ(parse({"--project", "/p", "--transparent", name, "a"}).settings.transparent.kind,
+                  kind)
             << name;
     }
     const TransparentChoice given =
-        parse({"--project", "/p", "--transparent=#FF00FE", "a"}).transparent;
+        parse({"--project", "/p", "--transparent=#FF00FE", "a"}).settings.transparent;
     EXPECT_EQ(given.color, makeColor(255, 0, 254));
     EXPECT_EQ(colorName(given.color), "#FF00FE");
 }

@@ -1,7 +1,8 @@
 // Real files through the whole import at every compression level: the compressed streams may
 // change with the compressor, the data they hold must not. The expected CRC-32s and lengths
 // were taken from the files the zlib-based writer made before the switch of compressor.
-#include "import/ImportFile.h"
+#include "import/EncodeOutput.h"
+#include "import/WorkingImage.h"
 
 #include "imagefile/OutputTestSupport.h"
 #include "imagefile/Picture.h"
@@ -42,8 +43,7 @@ Held heldBy(const std::vector<std::uint8_t>& stream) {
 std::vector<std::uint8_t> encode(const Bitmap& working, TImportFileType type, int level) {
     ImportSettings settings;
     settings.fileType = type;
-    settings.pngLevel = level;
-    settings.xyzLevel = level;
+    settings.setLevel(type, level);
     return EncodeWorkingBitmap(working, settings).value();
 }
 

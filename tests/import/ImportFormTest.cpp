@@ -200,10 +200,10 @@ TEST_F(ImportFormTest, CompressionPageFollowsTheFileTypeAndChoicesLast) {
 
     const ImportSettings settings = form.settings();
     EXPECT_EQ(settings.ditherKind, dkBurkes);
-    EXPECT_EQ(settings.transparencyMode, TTransparencyMode::firstPaletteEntry);
+    EXPECT_EQ(settings.transparent.kind, TransparentChoice::firstEntry);
     EXPECT_EQ(settings.fileType, TImportFileType::png);
-    EXPECT_EQ(settings.pngLevel, 4);
-    EXPECT_EQ(settings.xyzLevel, 3);
+    EXPECT_EQ(settings.levelOf(TImportFileType::png), 4);
+    EXPECT_EQ(settings.levelOf(TImportFileType::xyz), 3);
     EXPECT_EQ(fs::canonical(settings.projectFolder), fs::canonical(dir_ / "default" / "Quest"));
 }
 

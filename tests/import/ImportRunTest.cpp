@@ -42,7 +42,7 @@ public:
         ++choices;
         return chooser(working);
     }
-    void fileDone(std::size_t index) override {
+    void fileDone(std::size_t index, const ImportOutcome&) override {
         checkThread();
         done.push_back(index);
     }
@@ -199,11 +199,13 @@ TEST_F(ImportRunTest, BadJobsAndOptionsAreRefusedBeforeAnythingIsWritten) {
     const Case cases[] = {
         {"uncategorised", itUncategorized, [](ImportSettings&) {}},
         {"no category", itNone, [](ImportSettings&) {}},
-        {"PNG level 10", itCharSet, [](ImportSettings& s) { s.pngLevel = 10; }},
-        {"XYZ level -1", itCharSet, [](ImportSettings& s) { s.xyzLevel = -1; }},
+        {"PNG level 10", itCharSet,
+         [](ImportSettings& s) { s.setLevel(TImportFileType::png, 10); }},
+        {"XYZ level -1", itCharSet,
+         [](ImportSettings& s) { s.setLevel(TImportFileType::xyz, -1); }},
         {"dither kind 7", itCharSet, [](ImportSettings& s) { s.ditherKind = TDitherKind(7); }},
         {"transparency mode 2", itCharSet,
-         [](ImportSettings& s) { s.transparencyMode = TTransparencyMode(2); }},
+         [](ImportSettings& s) { s.transparent.kind = TransparentChoice::Kind(5); }},
     };
     for (const Case& c : cases) {
         settings = good;
@@ -227,7 +229,7 @@ TEST_F(ImportRunTest, AFileTypeWithoutWriterIsReportedAndTheRunGoesOn) {
 }
 
 TEST_F(ImportRunTest, ChooserDecidesTheTransparentColourOnlyWhenConfirmed) {
-    settings.transparencyMode = TTransparencyMode::choose;
+    settings.transparent.kind = TransparentChoice::choose;
     const std::vector<ImportJob> jobs = {{itCharSet, copyOf(kActor, "one.png")},
                                          {itCharSet, copyOf(kTemplate, "two.png")},
                                          {itFaceSet, copyOf(kFace, "three.png")}};

@@ -1,9 +1,18 @@
 #include "import/OutputPath.h"
-#include "import/ImportFile.h"
+
+#include "imagefile/Picture.h"
+#include "import/WorkingImage.h"
+#include "import/WriteOutput.h"
+#include "platform/Exceptions.h"
+#include "support/LibpngReader.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace pelmora;
+namespace fs = std::filesystem;
 
 TEST(OutputPath, NameStemCutsAtTheLastDotOfTheFileName) {
     const std::pair<const char*, const char*> cases[] = {
@@ -27,4 +36,34 @@ TEST(OutputPath, JoinsProjectCategoryStemAndExtension) {
     settings.projectFolder = "/games/Quest/";
     settings.fileType = TImportFileType::xyz;
     EXPECT_EQ(OutputFileFor("sky.png", itBackdrop, settings), "/games/Quest/BackDrop/sky.xyz");
+}
+
+TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
+    PELMORA_REQUIRE_TESTDATA();
+    RegisterPictureFormats();
+    test::TempDir temp;
+    ImportSettings settings;
+    settings.projectFolder = temp.path().string();
+    fs::create_directory(temp / "charset");
+    std::ofstream(temp / "charset/ACTOR1.PNG") << "old";
+    const std::string source =
+        (test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png").string();
+    const std::string written = OutputFileFor(source, itCharSet, settings);
+    EXPECT_EQ(written, (temp / "charset/ACTOR1.PNG").string());
+    WriteOutputFile(written, ConvertSourceImage(LoadSourceImage(source), settings).value());
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp / "charset"), fs::directory_iterator()), 1);
+    const auto png = test::decodeWithLibpng(test::readFileBytes(written));
+    EXPECT_EQ(png.width, 288u);
+    EXPECT_EQ(png.palette.size(), 256u);
+}
+
+TEST(OutputPath, AFileThatCannotBeLoadedOrPlacedWritesNothing) {
+    RegisterPictureFormats();
+    test::TempDir temp;
+    EXPECT_THROW(LoadSourceImage((temp / "gone.png").string()), EFOpenError);
+    const std::vector<std::uint8_t> bytes = {1, 2, 3};
+    EXPECT_THROW(WriteOutputFile((temp / "missing-project/CharSet/a.png").string(), bytes),
+                 Exception);
+    EXPECT_TRUE(fs::is_empty(temp.path()));
 }

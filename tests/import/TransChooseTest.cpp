@@ -1,8 +1,8 @@
 #include "import/TransChooseUnit.h"
 
-#include "import/ImportFile.h"
 #include "import/ImportRun.h"
 #include "import/TransparentImage.h"
+#include "import/WorkingImage.h"
 #include "support/LibpngReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -155,7 +155,7 @@ TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
     std::ofstream(temp / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
     ImportSettings settings;
     settings.projectFolder = temp.path().string();
-    settings.transparencyMode = TTransparencyMode::choose;
+    settings.transparent.kind = TransparentChoice::choose;
     const auto source = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
     ImportRun(settings, {{itCharSet, source.string()}}).run(observer);
     const auto png = test::decodeWithLibpng(test::readFileBytes(temp / "CharSet/Actor1.png"));

@@ -1,0 +1,123 @@
+#include "cli/CliOptions.h"
+
+#include "import/DitherKinds.h"
+#include "import/OutputFormats.h"
+
+#include <algorithm>
+
+namespace pelmora {
+
+namespace {
+
+constexpr const char* kUsageHead = R"(Usage: pelmora-import --project DIR [options] PATH...
+
+Imports image files into an RPG Maker 2000/2003 game project: each file is sorted
+into a resource category by its pixel size, reduced to a 256-colour palette whose
+entry 0 is the transparent colour, and written as an 8-bit PNG or XYZ file into the
+project's folder for that category, under the source file's name.
+
+PATH may be image files (bmp, ico, emf, wmf, jpg, jpeg, png, gif, xyz) or folders,
+whose image files are taken in name order.
+
+Options:
+  --project DIR      the game project folder (the one holding RPG_RT.ini)
+)";
+
+constexpr const char* kUsageTail = R"(  --transparent WHICH
+                     the colour that becomes palette entry 0, which the game
+                     draws as transparent: source (default), first-entry,
+                     top-left or #RRGGBB (see below)
+  --category NAME    import every file into this category folder (BackDrop,
+                     Battle, CharSet, ChipSet, FaceSet, GameOver, Monster,
+                     Panorama, Picture, System, Title, Battle2, BattleCharSet,
+                     BattleWeapon, Frame, System2; any letter case); files
+                     whose size does not fit it are rejected. Without it,
+                     files whose size belongs to exactly one resource kind
+                     are sorted there and the others are listed as
+                     uncategorised and not imported.
+  --rm2003           also sort into the RPG Maker 2003 categories (Battle2,
+                     BattleCharSet, BattleWeapon, System2); naming one of
+                     them, or Frame, with --category implies it
+  -r, --recursive    take image files from sub-folders too
+  -j, --jobs N       convert N files at once (default: one per core); the
+                     output is the same as with one job
+  -n, --dry-run      print each file's size, category and output path, and
+                     write nothing
+  -h, --help         show this text
+
+The game draws palette entry 0 as transparent (and ignores a PNG's tRNS); RPG
+Maker art keeps its background colour there. --transparent source keeps it: for a
+source with a palette (indexed PNG, BMP, GIF, XYZ) the pixels of its entry 0 (a
+GIF's transparent index), else the PNG key colour, else black. first-entry is the
+window's "Save first palette entry as transparent color": the PNG key colour, else
+black. top-left takes the colour of the top-left pixel; #RRGGBB takes that colour,
+and a PNG output records it as transparent. A colour the reduced image lacks takes
+its nearest palette colour.
+
+An existing output file of the same name is replaced; where two sources give the
+same output file, the later one on the command line wins. The game looks a
+resource up as .bmp, then .png, then .xyz: a warning names an older file that it
+would show instead of the one written.
+
+Exit status: 0 when every file was imported, 1 when some were rejected,
+uncategorised or failed (the others are still written), 2 for a usage error or a
+folder that is not a game project.
+)";
+
+constexpr std::size_t kHelpIndent = 21;
+constexpr std::size_t kHelpWidth = 80;
+
+// One option of the help: its name, then its text in words wrapped below each other.
+std::string optionHelp(const std::string& option, const std::string& text) {
+    std::string help = "  " + option;
+    help.append(kHelpIndent > help.size() + 1 ? kHelpIndent - help.size() : 1, ' ');
+    std::size_t column = help.size();
+    std::size_t start = 0;
+    bool first = true;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, end - start);
+        if (!first && column + 1 + word.size() >= kHelpWidth) {
+            help += "\n" + std::string(kHelpIndent, ' ');
+            column = kHelpIndent;
+        } else if (!first) {
+            help += ' ';
+            ++column;
+        }
+        help += word;
+        column += word.size();
+        first = false;
+        start = end + 1;
+    }
+    return help + "\n";
+}
+
+// The lines of the options that come from the tables of file types and dither kinds.
+std::string tableOptionsHelp() {
+    std::string formats;
+    std::string levels;
+    for (const OutputFormat& format : kOutputFormats) {
+        formats += (formats.empty() ? "" : "|") + std::string(format.name);
+        levels += (levels.empty() ? "" : ", ") + std::to_string(format.minLevel) + " to " +
+                  std::to_string(format.maxLevel) + " for " + format.name + " (default " +
+                  std::to_string(format.defaultLevel) + ")";
+    }
+    const ImportSettings defaults = commandLineDefaults();
+    std::string dithers;
+    for (const DitherKindInfo& info : kDitherKinds) {
+        dithers +=
+            std::string(info.name) + (info.kind == defaults.ditherKind ? " (default)" : "") + ", ";
+    }
+    dithers += "or 0 to " + std::to_string(kDitherKinds.size() - 1);
+    return optionHelp("--format " + formats, std::string("output file type (default ") +
+                                                 outputFormatOf(defaults.fileType)->name + ")") +
+           optionHelp("--level N", "compression: " + levels) + optionHelp("--dither KIND", dithers);
+}
+
+} // namespace
+
+std::string usageText() {
+    return kUsageHead + tableOptionsHelp() + kUsageTail;
+}
+
+} // namespace pelmora

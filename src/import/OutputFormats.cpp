@@ -1,0 +1,54 @@
+#include "import/OutputFormats.h"
+
+#include "imagefile/PngOutput.h"
+#include "imagefile/XYZFormat.h"
+#include "platform/Text.h"
+
+#include <string>
+
+namespace pelmora {
+
+namespace {
+
+void encodePng(const Bitmap& working, int level, ByteSink& sink) {
+    PngEncoder encoder(working);
+    encoder.setDeflateLevel(level);
+    encoder.save(sink);
+}
+
+} // namespace
+
+const std::array<OutputFormat, kOutputFormatCount> kOutputFormats = {{
+    {TImportFileType::png, ".png", "png", ".png", "PNG com&pression", 0, 9, 9, &encodePng},
+    {TImportFileType::xyz, ".xyz", "xyz", ".xyz", "XYZ com&pression", 0, 3, 3, &writeXYZ},
+}};
+
+const OutputFormat* outputFormatOf(TImportFileType type) {
+    const auto index = std::size_t(type);
+    if (index >= kOutputFormats.size() || kOutputFormats[index].type != type) {
+        return nullptr;
+    }
+    return &kOutputFormats[index];
+}
+
+std::optional<TImportFileType> fileTypeFromName(std::string_view name) {
+    for (const OutputFormat& format : kOutputFormats) {
+        if (equalsIgnoreCase(name, format.name)) {
+            return format.type;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string fileTypeNames(const char* separator, const char* last) {
+    std::string names;
+    for (std::size_t i = 0; i < kOutputFormats.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == kOutputFormats.size() ? last : separator;
+        }
+        names += kOutputFormats[i].name;
+    }
+    return names;
+}
+
+} // namespace pelmora

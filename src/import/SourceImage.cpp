@@ -1,0 +1,26 @@
+#include "import/SourceImage.h"
+
+#include "imagefile/PngInput.h"
+#include "import/SourceTransparency.h"
+
+namespace pelmora {
+
+SourceImage SourceImageOf(const TPicture& picture) {
+    SourceImage source;
+    if (const TPNGObject* png = pngImageOf(picture);
+        png != nullptr && png->TransparencyKind() == trColorKey) {
+        source.keyColor = png->KeyColor();
+    }
+    source.bitmap = ConvertToSourceBitmap(picture);
+    MarkPaletteTransparency(picture, source);
+    source.topLeftColor = source.bitmap->pixel(0, 0);
+    return source;
+}
+
+SourceImage LoadSourceImage(const std::string& path) {
+    TPicture picture;
+    LoadPicture(picture, path);
+    return SourceImageOf(picture);
+}
+
+} // namespace pelmora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "imagefile/Picture.h"
+#include "platform/Bitmap.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+// A loaded file: its source bitmap and the colours that may become transparent.
+struct SourceImage {
+    std::unique_ptr<Bitmap> bitmap;
+    std::optional<Color> keyColor;        // a PNG source's key colour
+    std::optional<Color> paletteColor;    // see MarkPaletteTransparency
+    std::optional<unsigned> paletteIndex; // its index in the bitmap's palette
+    Color topLeftColor = kBlack;
+};
+
+// Converts a loaded picture into a fresh source bitmap.
+SourceImage SourceImageOf(const TPicture& picture);
+
+// Loads a file and converts it into a fresh source bitmap; the picture is gone on return.
+SourceImage LoadSourceImage(const std::string& path);
+
+} // namespace pelmora
