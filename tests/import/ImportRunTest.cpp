@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <thread>
 
 using namespace pelmora;
@@ -51,6 +52,12 @@ public:
         exportErrors.push_back(sourcePath);
     }
     void keepAlive() override { checkThread(); }
+    bool cancelRequested() override {
+        checkThread();
+        return cancelAfter && done.size() >= *cancelAfter;
+    }
+
+    std::optional<std::size_t> cancelAfter; // files done before the user cancels
 
 private:
     void checkThread() { offThread |= std::this_thread::get_id() != owner_; }
@@ -137,6 +144,36 @@ TEST_F(ImportRunTest, ParallelRunWritesWhatOneThreadWrites) {
     run(jobs, 2);
     EXPECT_EQ(takeOutputs().at("Picture/Actor1.png"), faceAlone.at("FaceSet/Actor1.png"));
     EXPECT_EQ(observer.done.size(), 5 * jobs.size() + 1); // one step per file of five runs and one
+}
+
+TEST_F(ImportRunTest, ACancelledRunEndsAfterTheFileInHandWithNothingHalfWritten) {
+    const std::vector<ImportJob> jobs = {{itCharSet, copyOf(kActor, "a.png")},
+                                         {itCharSet, copyOf(kActor, "b.png")},
+                                         {itFaceSet, copyOf(kFace, "c.png")},
+                                         {itSystem, copyOf(kSystem, "d.png")}};
+    for (std::size_t cancelAfter : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+        for (unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(std::to_string(cancelAfter) + " files, " + std::to_string(threads) +
+                         " threads");
+            observer.done.clear();
+            observer.cancelAfter = cancelAfter;
+            ImportRun importRun(settings, jobs);
+            importRun.setThreads(threads);
+            EXPECT_FALSE(importRun.run(observer));
+            EXPECT_EQ(observer.done, upTo(cancelAfter));
+            // Every file of the project is whole: the outputs of the files done, nothing else.
+            const Files written = takeOutputs();
+            EXPECT_EQ(written.size(), cancelAfter);
+            for (const auto& [name, bytes] : written) {
+                EXPECT_EQ(test::decodeWithLibpng(bytes).palette.size(), 256u) << name;
+            }
+            EXPECT_FALSE(fs::exists(project / "System"));
+        }
+    }
+    observer.cancelAfter.reset();
+    ImportRun whole(settings, jobs);
+    EXPECT_TRUE(whole.run(observer));
+    EXPECT_EQ(takeOutputs().size(), jobs.size());
 }
 
 TEST_F(ImportRunTest, AMissingFileEndsTheRunAfterTheFilesBeforeIt) {
