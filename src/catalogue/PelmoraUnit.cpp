@@ -2,7 +2,7 @@
 
 #include "catalogue/AddModeUnit.h"
 #include "catalogue/CategoryChoice.h"
-#include "catalogue/MainWindowLayout.h"
+#include "catalogue/PelmoraUnitLayout.h"
 #include "catalogue/ProgressUnit.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"

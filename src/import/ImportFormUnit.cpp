@@ -3,7 +3,7 @@
 #include "import/DitherKinds.h"
 #include "platform/Exceptions.h"
 #include "project/DefaultProjectsDir.h"
-#include "project/ProjectsCombo.h"
+#include "project/ProjectsComboUnit.h"
 #include "ui/ModalDialogs.h"
 #include "ui/RadioGroup.h"
 

@@ -1,6 +1,6 @@
 #include "import/TransChooseUnit.h"
 
-#include "import/TransparentImage.h"
+#include "import/TransChooseUnitImage.h"
 #include "ui/ModalDialogs.h"
 #include "ui/WindowPlacement.h"
 

@@ -2,7 +2,7 @@
 #include "import/ImportFormUnit.h"
 
 #include "platform/Exceptions.h"
-#include "project/ProjectsCombo.h"
+#include "project/ProjectsComboUnit.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "import/TransChooseUnit.h"
 
 #include "import/ImportRun.h"
-#include "import/TransparentImage.h"
+#include "import/TransChooseUnitImage.h"
 #include "import/WorkingImage.h"
 #include "support/LibpngReader.h"
 #include "support/ScriptedDialogs.h"

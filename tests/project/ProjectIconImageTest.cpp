@@ -1,4 +1,4 @@
-#include "project/ProjectIconImage.h"
+#include "project/ProjectsComboUnitIcon.h"
 
 #include "ProjectFolders.h"
 #include "platform/PeIcons.h"

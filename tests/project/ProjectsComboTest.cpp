@@ -1,4 +1,4 @@
-#include "project/ProjectsCombo.h"
+#include "project/ProjectsComboUnit.h"
 
 #include "ProjectFolders.h"
 #include "platform/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "import/TransparentImage.h"
+#include "import/TransChooseUnitImage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

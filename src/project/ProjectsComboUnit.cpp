@@ -1,9 +1,9 @@
-#include "project/ProjectsCombo.h"
+#include "project/ProjectsComboUnit.h"
 
 #include "platform/Paths.h"
 #include "platform/PeIcons.h"
 #include "project/DefaultProjectsDir.h"
-#include "project/ProjectIconImage.h"
+#include "project/ProjectsComboUnitIcon.h"
 #include "project/RM2kMain.h"
 
 #include <QSignalBlocker>

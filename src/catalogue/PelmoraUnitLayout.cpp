@@ -1,4 +1,4 @@
-#include "catalogue/MainWindowLayout.h"
+#include "catalogue/PelmoraUnitLayout.h"
 
 #include <array>
 
