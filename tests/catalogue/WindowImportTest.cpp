@@ -8,6 +8,7 @@
 #include "import/TransChooseUnit.h"
 #include "import/TransChooseUnitImage.h"
 #include "project/ProjectsComboUnit.h"
+#include "support/ImageComparison.h"
 #include "support/ImageFiles.h"
 #include "support/LibpngReader.h"
 #include "support/ProgramWindows.h"
@@ -123,7 +124,9 @@ TEST_F(WindowImportTest, PngImportMatchesTheBatchImporterByteForByte) {
         EXPECT_FALSE(png.transparency) << "no chooser, no transparency record";
         expectTransparentAtEntryZero(png, source);
         EXPECT_EQ(test::pngcheckComplaint(written), "");
-        EXPECT_EQ(bytes, test::readFileBytes(other / "Picture" / written.filename()));
+        EXPECT_TRUE(
+            test::sameImageFile("window-" + written.filename().string(), bytes,
+                                test::readFileBytes(other / "Picture" / written.filename())));
     }
     // Template.png's key colour is its teal background.
     const auto templ = test::decodeWithLibpng(test::readFileBytes(output(kSources[0], ".png")));

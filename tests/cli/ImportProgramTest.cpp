@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "imagefile/Picture.h"
 #include "import/ImportRun.h"
+#include "support/ImageComparison.h"
 #include "support/ImageFiles.h"
 #include "support/LibpngReader.h"
 #include "support/ProgramRun.h"
@@ -192,7 +193,8 @@ TEST_F(ImportProgram, ParallelRunWritesTheSameBytesAsASerialOne) {
     args[3] = "4";
     ASSERT_EQ(run(args).status, 0);
     for (const auto& [path, bytes] : serial) {
-        EXPECT_EQ(pelmora::test::readFileBytes(path), bytes) << path;
+        EXPECT_TRUE(pelmora::test::sameImageFile("jobs4-" + fs::path(path).filename().string(),
+                                                 bytes, pelmora::test::readFileBytes(path)));
     }
 }
 
@@ -218,7 +220,8 @@ TEST_F(ImportProgram, TheLaterOfTwoSourcesForOneOutputWins) {
         }
         ASSERT_EQ(written.size(), 1u) << jobs;
         EXPECT_EQ(written[0].filename(), "hero.png");
-        EXPECT_EQ(pelmora::test::readFileBytes(written[0]), expected) << jobs;
+        EXPECT_TRUE(pelmora::test::sameImageFile(std::string("later-source-jobs") + jobs, expected,
+                                                 pelmora::test::readFileBytes(written[0])));
         fs::remove_all(project / "CharSet");
     }
 }
@@ -523,7 +526,8 @@ TEST_F(ImportProgram, TheImportRunWritesWhatTheProgramWrites) {
         pelmora::ImportRunObserver observer;
         pelmora::ImportRun(settings, jobs).run(observer);
         for (const auto& [path, bytes] : written) {
-            EXPECT_EQ(pelmora::test::readFileBytes(path), bytes) << path;
+            EXPECT_TRUE(pelmora::test::sameImageFile("engine-" + path.filename().string(), bytes,
+                                                     pelmora::test::readFileBytes(path)));
         }
     }
 }

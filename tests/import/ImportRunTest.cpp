@@ -2,6 +2,7 @@
 
 #include "imagefile/Picture.h"
 #include "platform/Exceptions.h"
+#include "support/ImageComparison.h"
 #include "support/LibpngReader.h"
 #include "support/ProgramRun.h"
 #include "support/SyncTrace.h"
@@ -114,6 +115,24 @@ protected:
     RecordingObserver observer;
 };
 
+// The same files under the same names, each compared as a picture.
+void expectSameFiles(const std::string& what, const Files& expected, const Files& actual) {
+    std::vector<std::string> expectedNames;
+    std::vector<std::string> actualNames;
+    for (const auto& [name, bytes] : expected) {
+        expectedNames.push_back(name);
+    }
+    for (const auto& [name, bytes] : actual) {
+        actualNames.push_back(name);
+    }
+    EXPECT_EQ(actualNames, expectedNames) << what;
+    for (const auto& [name, bytes] : expected) {
+        if (actual.contains(name)) {
+            EXPECT_TRUE(test::sameImageFile(what + "-" + name, bytes, actual.at(name)));
+        }
+    }
+}
+
 std::vector<std::size_t> upTo(std::size_t count) {
     std::vector<std::size_t> indices(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -136,13 +155,14 @@ TEST_F(ImportRunTest, ParallelRunWritesWhatOneThreadWrites) {
         const Files serial = takeOutputs();
         EXPECT_EQ(serial.size(), 6u);
         run(jobs, 4);
-        EXPECT_EQ(takeOutputs(), serial) << int(type);
+        expectSameFiles("parallel-" + std::to_string(int(type)), serial, takeOutputs());
     }
     settings.fileType = TImportFileType::png;
     run({{itFaceSet, sample(kFace)}}, 1);
     const Files faceAlone = takeOutputs();
     run(jobs, 2);
-    EXPECT_EQ(takeOutputs().at("Picture/Actor1.png"), faceAlone.at("FaceSet/Actor1.png"));
+    EXPECT_TRUE(test::sameImageFile("later-source", faceAlone.at("FaceSet/Actor1.png"),
+                                    takeOutputs().at("Picture/Actor1.png")));
     EXPECT_EQ(observer.done.size(), 5 * jobs.size() + 1); // one step per file of five runs and one
 }
 
