@@ -122,8 +122,7 @@ void applyValue(CliOptions& options, std::optional<int>& level, const std::strin
             required(ditherKindFromName(value), "unknown --dither kind (see --help)");
     } else if (arg == "--transparent") {
         settings.transparent = required(transparentChoiceFromName(value),
-                                        "--transparent must be source, first-entry, top-left "
-                                        "or #RRGGBB");
+                                        "--transparent must be " + transparentChoiceNames());
     } else if (arg == "--category") {
         options.category = required(categoryFromFolderName(value),
                                     "unknown --category \"" + value + "\" (see --help)");

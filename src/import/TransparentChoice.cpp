@@ -25,20 +25,24 @@ std::optional<Color> colorFromName(const std::string& name) {
 } // namespace
 
 std::optional<TransparentChoice> transparentChoiceFromName(const std::string& name) {
-    const std::string lower = asciiLower(name);
-    if (lower == "source") {
-        return TransparentChoice{TransparentChoice::fromSource};
-    }
-    if (lower == "first-entry") {
-        return TransparentChoice{TransparentChoice::firstEntry};
-    }
-    if (lower == "top-left") {
-        return TransparentChoice{TransparentChoice::topLeft};
+    for (const auto& [kind, kindName] : kTransparentChoiceNames) {
+        if (equalsIgnoreCase(name, kindName)) {
+            return TransparentChoice{kind};
+        }
     }
     if (const auto color = colorFromName(name)) {
         return TransparentChoice{TransparentChoice::given, *color};
     }
     return std::nullopt;
+}
+
+std::string transparentChoiceNames() {
+    std::string names;
+    for (const auto& [kind, name] : kTransparentChoiceNames) {
+        names += std::string(name) + ", ";
+    }
+    names.resize(names.size() - 2);
+    return names + " or #RRGGBB";
 }
 
 std::string colorName(Color color) {

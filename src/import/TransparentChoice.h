@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pelmora {
 
@@ -22,8 +23,18 @@ struct TransparentChoice {
     Color color = kBlack;
 };
 
-// "source", "first-entry", "top-left" or "#RRGGBB" (any letter case); nothing otherwise.
+// The command line's names of the kinds without a colour; the chooser has none.
+inline constexpr std::pair<TransparentChoice::Kind, const char*> kTransparentChoiceNames[] = {
+    {TransparentChoice::fromSource, "source"},
+    {TransparentChoice::firstEntry, "first-entry"},
+    {TransparentChoice::topLeft, "top-left"},
+};
+
+// A name of kTransparentChoiceNames or "#RRGGBB" (any letter case); nothing otherwise.
 std::optional<TransparentChoice> transparentChoiceFromName(const std::string& name);
+
+// "source, first-entry, top-left or #RRGGBB".
+std::string transparentChoiceNames();
 
 // "#RRGGBB".
 std::string colorName(Color color);
