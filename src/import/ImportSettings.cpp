@@ -45,9 +45,7 @@ void ImportSettings::setLevel(TImportFileType type, int level) {
 
 void ImportSettings::validate() const {
     require(isDitherKind(ditherKind), "dithering");
-    require(transparent.kind >= TransparentChoice::choose &&
-                transparent.kind <= TransparentChoice::given,
-            "transparent color");
+    require(isTransparentChoiceKind(transparent.kind), "transparent color");
     for (const OutputFormat& format : kOutputFormats) {
         require(format.acceptsLevel(levelOf(format.type)), levelRange(format));
     }

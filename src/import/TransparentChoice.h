@@ -23,6 +23,11 @@ struct TransparentChoice {
     Color color = kBlack;
 };
 
+// Whether `kind` is one of the kinds above; a new kind goes before `given` or moves the end.
+constexpr bool isTransparentChoiceKind(TransparentChoice::Kind kind) {
+    return kind >= TransparentChoice::choose && kind <= TransparentChoice::given;
+}
+
 // The command line's names of the kinds without a colour; the chooser has none.
 inline constexpr std::pair<TransparentChoice::Kind, const char*> kTransparentChoiceNames[] = {
     {TransparentChoice::fromSource, "source"},
