@@ -133,23 +133,29 @@ TEST_F(CatalogueTest, AddingSortsBySizeAndReportsEachRefusalByFileName) {
 }
 
 TEST_F(CatalogueTest, QuietOrUnsortedAddingAndDuplicatesIgnoringCase) {
-    const std::vector<std::string> files = {
-        image("hero.bmp", 288, 256), image("face.bmp", 192, 192), (dir / "missing.png").string()};
+    // Fixed mixed-case names, folder included: every spelling below differs from the first.
+    std::filesystem::create_directory(dir / "Art");
+    const std::vector<std::string> files = {image("Art/Hero.bmp", 288, 256),
+                                            image("Art/Face.bmp", 192, 192),
+                                            (dir / "Art/Missing.png").string()};
     catalogue.AddItems(files, 1, false, false);
-    EXPECT_EQ(names(itUncategorized), (std::vector<std::string>{"hero.bmp", "face.bmp"}));
+    EXPECT_EQ(names(itUncategorized), (std::vector<std::string>{"Hero.bmp", "Face.bmp"}));
     EXPECT_TRUE(view.errors.empty());
 
-    // The same files again, in another spelling, and sorted this time.
+    // The same files again, in other spellings, and sorted this time.
     catalogue.AddItems(files, 0, false, true);
-    catalogue.AddItem(itUncategorized, (dir / "HERO.BMP").string());
+    for (const char* spelling : {"ART/HERO.BMP", "art/hero.bmp", "Art/hero.bmp", "aRT/Hero.bmp"}) {
+        catalogue.AddItem(itUncategorized, (dir / spelling).string());
+    }
     EXPECT_EQ(catalogue.CountItems(itUncategorized), 2);
+    EXPECT_EQ(catalogue.GetItem(itUncategorized, 0), files[0]) << "the first spelling stays";
     catalogue.AddItems(files, 0, true, true);
-    EXPECT_EQ(names(itCharSet), std::vector<std::string>{"hero.bmp"});
+    EXPECT_EQ(names(itCharSet), std::vector<std::string>{"Hero.bmp"});
     EXPECT_EQ(catalogue.CountItems(itUncategorized), 2) << "kept in Uncategorized as well";
-    catalogue.AddItem(itCharSet, (dir / "Hero.Bmp").string());
+    catalogue.AddItem(itCharSet, (dir / "art/HERO.bmp").string());
     EXPECT_EQ(catalogue.CountItems(itCharSet), 1);
-    catalogue.AddItem(itCharSet, (dir / "ÄRGER.png").string());
-    catalogue.AddItem(itCharSet, (dir / "ärger.PNG").string());
+    catalogue.AddItem(itCharSet, (dir / "Art/ÄRGER.png").string());
+    catalogue.AddItem(itCharSet, (dir / "Art/ärger.PNG").string());
     EXPECT_EQ(catalogue.CountItems(itCharSet), 2) << "letters beyond ASCII fold too";
     expectInSync();
 }

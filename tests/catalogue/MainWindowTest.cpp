@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace pelmora;
 using pelmora::test::TempDir;
 
@@ -125,6 +127,27 @@ TEST_F(MainWindowTest, PopupAddsIntoItsOwnCategoryWithTheSortBoxGreyedUntilTheNe
     EXPECT_FALSE(AddModeForm->AutoSortChBx->isEnabled());
 }
 
+// Adding into Uncategorized from its own popup or by a double-click sorts like the button.
+TEST_F(MainWindowTest, AddingIntoUncategorizedSortsWhenTheBoxIsTicked) {
+    QListWidget* uncategorized = main.list(itUncategorized);
+    const std::function<void()> ways[] = {
+        [&] {
+            main.setPopupTarget(uncategorized);
+            main.MIAddImages->trigger();
+        },
+        [&] { QTest::mouseDClick(uncategorized->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        const QString name = QStringLiteral("hero%1.bmp").arg(way);
+        dialogs.fileAnswers.push_back(QStringList{image(name, 288, 256)});
+        answerAddMode(true);
+        AddModeForm->AutoSortChBx->setChecked(true);
+        ways[way]();
+        EXPECT_TRUE(shown(itCharSet).contains(name)) << "way " << way;
+    }
+    EXPECT_EQ(uncategorized->count(), 0);
+}
+
 TEST_F(MainWindowTest, QuietAddingSkipsUnsupportedFilesSilentlyAndDuplicatesOnce) {
     AddModeForm->ShowErrorChBx->setChecked(false);
     test::writeFileBytes(dir / "notes.png", {'h', 'i'});
@@ -145,31 +168,33 @@ TEST_F(MainWindowTest, DroppedFilesAreAddedInTheOrderDeliveredOnAnyPartOfTheWind
     EXPECT_EQ(shown(itUncategorized), (QStringList{"c.bmp", "a.bmp", "b.bmp", "d.bmp"}));
 }
 
-TEST_F(MainWindowTest, DeleteRemovesTheSelectionButNotWithCtrlOrShift) {
+TEST_F(MainWindowTest, DeleteRemovesTheSelectionButNotWithAModifier) {
     main.AddItems({image("a.bmp", 10, 10), image("b.bmp", 10, 10), image("c.bmp", 10, 10)}, 0);
     QListWidget* list = main.list(itUncategorized);
-    select(itUncategorized, {0, 2});
-    QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
-    QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(list->count(), 3);
+    select(itUncategorized, {0, 1});
+    for (const Qt::KeyboardModifier held :
+         {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier}) {
+        QTest::keyClick(list, Qt::Key_Delete, held);
+        EXPECT_EQ(list->count(), 3) << "with modifier " << held;
+    }
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(shown(itUncategorized), QStringList{"b.bmp"});
+    EXPECT_EQ(shown(itUncategorized), QStringList{"c.bmp"});
     EXPECT_EQ(main.popupTarget(), list);
 }
 
-TEST_F(MainWindowTest, MoveToTakesTheSecondAndFourthOfFive) {
+TEST_F(MainWindowTest, MoveToTakesNeighboursAndTheOneApart) {
     QStringList files;
     for (int i = 1; i <= 5; ++i) {
         files.append(image(QStringLiteral("f%1.bmp").arg(i), 100, 100));
     }
     main.AddItems(files, 0);
-    select(itUncategorized, {1, 3});
+    select(itUncategorized, {1, 2, 4});
     main.setPopupTarget(main.list(itUncategorized));
     main.moveToItems[itPicture]->trigger();
-    EXPECT_EQ(shown(itPicture), (QStringList{"f2.bmp", "f4.bmp"}));
-    EXPECT_EQ(shown(itUncategorized), (QStringList{"f1.bmp", "f3.bmp", "f5.bmp"}));
-    EXPECT_EQ(ProgressForm->Bar->maximum(), 2);
-    EXPECT_EQ(ProgressForm->Bar->value(), 2);
+    EXPECT_EQ(shown(itPicture), (QStringList{"f2.bmp", "f3.bmp", "f5.bmp"}));
+    EXPECT_EQ(shown(itUncategorized), (QStringList{"f1.bmp", "f4.bmp"}));
+    EXPECT_EQ(ProgressForm->Bar->maximum(), 3);
+    EXPECT_EQ(ProgressForm->Bar->value(), 3);
     EXPECT_EQ(ProgressForm->windowTitle(), "Moving files between categories ...");
 
     // An ill-sized entry stays where it was, selected, after its message.

@@ -189,6 +189,27 @@ TEST_F(WindowImportTest, AMissingSourceEndsTheRunAtItsPlace) {
     EXPECT_EQ(main.CountItems(itMonster), 3) << "the catalogue is unchanged";
 }
 
+// The disk refuses the last file only when the run waits for it: the run has failed.
+TEST_F(WindowImportTest, AFailedFinalSyncIsReported) {
+    addMonsters({"a.bmp"});
+    answerOptions(0, 1);
+    // Once the file is in place, its folder moves away and a file takes its name.
+    QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged, &main, [&](int value) {
+        if (value == 1) {
+            fs::rename(project / "Monster", project / "Moved");
+            test::writeFileBytes(project / "Monster", {0});
+        }
+    });
+    QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+    EXPECT_TRUE(fs::exists(project / "Moved" / "a.png"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, "error");
+    EXPECT_NE(dialogs.messages[0].text.indexOf("a.png"), -1)
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(ProgressForm->isVisible());
+}
+
 TEST_F(WindowImportTest, AVanishedProjectWritesNothing) {
     test::writeBmp(dir / "a.bmp", 100, 100);
     main.AddItems({QString::fromStdString((dir / "a.bmp").string())}, itMonster);

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -19,9 +20,34 @@ void setLimit(int resource, const std::optional<rlim_t>& limit) {
     }
 }
 
+// The test's own variables, with those of `extra` added or replaced.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> variables;
+    for (char** v = environ; *v != nullptr; ++v) {
+        const std::string variable = *v;
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        if (std::none_of(extra.begin(), extra.end(),
+                         [&](const std::string& e) { return e.rfind(name, 0) == 0; })) {
+            variables.push_back(variable);
+        }
+    }
+    variables.insert(variables.end(), extra.begin(), extra.end());
+    return variables;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void becomeChild(const std::string& program, std::vector<char*>& argv,
-                              const ChildSetup& setup, int outFd, int errFd) {
+                              std::vector<char*>& envp, const ChildSetup& setup, int outFd,
+                              int errFd) {
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
     setLimit(RLIMIT_FSIZE, setup.fileSizeLimit);
@@ -34,7 +60,7 @@ void setLimit(int resource, const std::optional<rlim_t>& limit) {
     // Signal dispositions of the test runner must not leak into the program.
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGXFSZ, SIG_DFL);
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
 }
 
@@ -47,18 +73,18 @@ ChildOutcome runChild(const std::string& program, const std::vector<std::string>
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         return {};
     }
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    std::vector<char*> argv = pointersTo(arguments);
+    std::vector<std::string> variables = environmentWith(setup.environment);
+    std::vector<char*> envp = pointersTo(variables);
     if (setup.stdoutClosedPipe) {
         ::close(out[0]);
         out[0] = -1;
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
-        becomeChild(program, argv, setup, out[1], err[1]);
+        becomeChild(program, argv, envp, setup, out[1], err[1]);
     }
     ::close(out[1]);
     ::close(err[1]);

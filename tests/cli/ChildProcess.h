@@ -10,11 +10,12 @@ namespace pelmora::test {
 
 // How to start a program: limits and conditions that a plain spawn cannot set up.
 struct ChildSetup {
-    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE in bytes
-    std::optional<rlim_t> addressLimit;  // RLIMIT_AS in bytes
-    bool stdoutClosedPipe = false;       // stdout is a pipe nobody reads: writes fail
-    bool asNobody = false;               // drop root's rights (uid and gid 65534)
-    int signalAfterFirstLine = 0;        // sent once the first line of stdout arrives
+    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
+    std::optional<rlim_t> addressLimit;   // RLIMIT_AS in bytes
+    bool stdoutClosedPipe = false;        // stdout is a pipe nobody reads: writes fail
+    bool asNobody = false;                // drop root's rights (uid and gid 65534)
+    int signalAfterFirstLine = 0;         // sent once the first line of stdout arrives
+    std::vector<std::string> environment; // "NAME=value" over the test's own variables
 };
 
 struct ChildOutcome {

@@ -36,6 +36,7 @@ TEST(CliOptions, EveryOptionInBothSpellings) {
     EXPECT_TRUE(o.maker2003 && o.dryRun && o.recursive);
     EXPECT_EQ(o.jobs, 4);
     EXPECT_EQ(o.paths, (std::vector<std::string>{"a", "--b"}));
+    EXPECT_EQ(parse({"--project", "/p", "-j", "256", "a"}).jobs, 256) << "the largest allowed";
 }
 
 TEST(CliOptions, DitherNamesAndIndices) {
@@ -89,12 +90,14 @@ TEST(CliOptions, UsageErrors) {
         {"--project", "/p", "--level", "x", "a"},  //
         {"--project", "/p", "--dither", "7", "a"}, //
         {"--project", "/p", "--category", "Uncategorized", "a"},
-        {"--project", "/p", "--jobs", "0", "a"},  //
-        {"--project", "/p", "--rm2003=yes", "a"}, //
-        {"--project", "/p", "--frobnicate", "a"}, //
+        {"--project", "/p", "--jobs", "0", "a"},   //
+        {"--project", "/p", "--jobs", "257", "a"}, //
+        {"--project", "/p", "--rm2003=yes", "a"},  //
+        {"--project", "/p", "--frobnicate", "a"},  //
         {"--project", "/p", "--transparent", "corner", "a"},
         {"--project", "/p", "--transparent", "#12345", "a"},
         {"--project", "/p", "--transparent", "#12345G", "a"},
+        {"--project", "/p", "--transparent", "#1234567", "a"},
     };
     for (const auto& args : cases) {
         EXPECT_THROW(parseCommandLine(args), UsageError) << ::testing::PrintToString(args);

@@ -12,6 +12,14 @@
 
 namespace pelmora::test {
 
+// Root reads everything, so tests of unreadable files run the program as nobody, who must
+// still reach the temporary folder.
+inline void openToOthers(const std::filesystem::path& folder) {
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
+}
+
 // A fresh game project in a temporary folder, and the real pelmora-import to run on it.
 class GameProject : public ::testing::Test {
 protected:

@@ -26,12 +26,6 @@ std::string summaryOf(const ChildOutcome& r) {
     return last.substr(0, last.find(", in "));
 }
 
-// Root reads everything, so tests of unreadable files run the program as nobody, who must
-// still reach the temporary folder.
-void openToOthers(const fs::path& folder) {
-    fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-}
-
 class HostileTree : public GameProject {
 protected:
     void SetUp() override {

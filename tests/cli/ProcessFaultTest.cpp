@@ -4,7 +4,9 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <fstream>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +72,15 @@ pid_t endedProcessId() {
     return pid;
 }
 
+// The variables that make pelmora-import's close() or fsync() fail for paths holding `text`.
+std::vector<std::string> failingCalls(const std::string& call, const std::string& text) {
+    std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0"; // the shim comes first
+    if (const char* options = std::getenv("ASAN_OPTIONS")) {
+        asan += std::string(":") + options;
+    }
+    return {"LD_PRELOAD=" PELMORA_FAILING_CALLS, "PELMORA_FAIL_" + call + "=" + text, asan};
+}
+
 class ProcessFault : public GameProject {
 protected:
     void SetUp() override {
@@ -112,6 +123,38 @@ TEST_F(ProcessFault, AClosedOutputDoesNotStopTheImport) {
     EXPECT_TRUE(fs::exists(project / "FaceSet/b.png"));
 }
 
+// Quotas and network file systems may report a failed write only when the file is closed.
+TEST_F(ProcessFault, AWriteErrorReportedOnlyAtCloseFailsThatFileOnly) {
+    writeBmp(source / "face.bmp", 192, 192);
+    writeBmp(source / "system.bmp", 160, 80);
+    ChildSetup setup;
+    setup.environment = failingCalls("CLOSE", "/FaceSet/.pelmora-");
+    const ChildOutcome r =
+        run({(source / "face.bmp").string(), (source / "system.bmp").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    EXPECT_NE(r.err.find("failed: " + (source / "face.bmp").string() + ": "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(std::strerror(EIO)), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(project / "FaceSet/face.png"));
+    EXPECT_TRUE(leftovers("FaceSet").empty()) << leftovers("FaceSet").front();
+    EXPECT_TRUE(fs::exists(project / "System/system.png"));
+}
+
+// Every file was written, but the disk refused one at the end: the run has failed.
+TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
+    writeBmp(source / "a.bmp", 160, 80);
+    ChildSetup setup;
+    setup.environment = failingCalls("FSYNC", "/System/a.png");
+    const ChildOutcome r = run({(source / "a.bmp").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    EXPECT_NE(r.err.find("failed: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find((project / "System/a.png").string()), std::string::npos) << r.err;
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("imported 1, uncategorised 0, rejected 0, failed 1", 0), 0u)
+        << lines.back();
+}
+
 TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
     for (int i = 0; i < 40; ++i) {
         std::string name = "s";
@@ -140,6 +183,25 @@ TEST_F(ProcessFault, LeftoversOfEndedProcessesAreSweptAndLiveOnesKept) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_FALSE(fs::exists(project / "System" / stale));
     EXPECT_TRUE(fs::exists(project / "System" / live));
+}
+
+// A run of another user is alive although this one may not signal it: its file stays.
+TEST_F(ProcessFault, ALeftoverOfAnotherUsersLiveRunIsKept) {
+    if (::getuid() != 0 || ::getpwuid(65534) == nullptr) {
+        GTEST_SKIP() << "running as another user needs root and the user 65534 (nobody)";
+    }
+    openToOthers(temp.path());
+    fs::create_directory(project / "System");
+    fs::permissions(project / "System", fs::perms::all);
+    const std::string ours = ".pelmora-" + std::to_string(::getpid()) + "-0.tmp";
+    std::ofstream(project / "System" / ours) << "an image being written by root";
+    writeBmp(source / "a.bmp", 160, 80);
+    ChildSetup setup;
+    setup.asNobody = true;
+    const ChildOutcome r = run({(source / "a.bmp").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(fs::exists(project / "System/a.png"));
+    EXPECT_TRUE(fs::exists(project / "System" / ours));
 }
 
 // Larger than any category, it is refused from its header and never needs the memory.

@@ -276,3 +276,27 @@ TEST_F(TransparentOption, PixelsOfAnotherEntryOfTheSameColourStayVisible) {
         }
     }
 }
+
+// With a BMP and a PNG beside an XYZ output, the game shows the BMP, whichever the folder
+// lists first.
+TEST_F(TransparentOption, TheWarningNamesTheBmpWhenAPngIsThereToo) {
+    fs::create_directories(project / "System");
+    const std::pair<const char*, std::array<const char*, 2>> cases[] = {
+        {"hero", {"Hero.png", "HERO.bmp"}}, {"mage", {"MAGE.BMP", "Mage.PNG"}}};
+    std::vector<std::string> args = {"--format", "xyz"};
+    for (const auto& [stem, existing] : cases) {
+        for (const char* name : existing) {
+            pelmora::test::writeFileBytes(project / "System" / name, {1});
+        }
+        args.push_back((temp.path() / (std::string(stem) + ".png")).string());
+        writeRgbPng(args.back(), [](int, int) { return kOrange; });
+    }
+    const RunResult r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* shown : {"HERO.bmp", "MAGE.BMP"}) {
+        EXPECT_NE(
+            r.err.find(" the game shows " + (project / "System" / shown).string() + " instead"),
+            std::string::npos)
+            << r.err;
+    }
+}

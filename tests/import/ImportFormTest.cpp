@@ -9,7 +9,6 @@
 #include "ui/RadioGroup.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -183,6 +182,7 @@ TEST_F(ImportFormTest, CompressionPageFollowsTheFileTypeAndChoicesLast) {
     EXPECT_EQ(form.XYZCompTrack->value(), 3);
     form.PNGCompTrack->setValue(4);
     form.DitherTypeBox->setCurrentIndex(dkBurkes);
+    form.DitherTypeBox->setFocus(); // the focus left where the user was last
     item(form.TransGrp, 1)->click();
     form.CancelBtn->click();
     EXPECT_FALSE(form.isVisible());
@@ -194,7 +194,8 @@ TEST_F(ImportFormTest, CompressionPageFollowsTheFileTypeAndChoicesLast) {
     EXPECT_EQ(form.PropControl->currentWidget(), form.PNGPropSheet);
     EXPECT_EQ(form.PNGCompTrack->value(), 4);
     EXPECT_EQ(form.ProjectsCombo->currentIndex(), 0);
-    EXPECT_TRUE(form.ProjectsCombo->hasFocus() || !QApplication::focusWidget());
+    // The window's focus child, which its controls get when it becomes active.
+    EXPECT_EQ(form.focusWidget(), form.ProjectsCombo);
     form.OkBtn->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
 

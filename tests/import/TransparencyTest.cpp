@@ -1,4 +1,5 @@
 #include "import/Transparency.h"
+#include "import/KeepTransparentPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,33 @@ TEST(Transparency, BitmapWithoutPaletteIsLeftAlone) {
     MoveTransparentToFront(b);
     EXPECT_EQ(b.pixelFormat(), PixelFormat::pf24bit);
     EXPECT_EQ(b.pixel(0, 0), kMagenta);
+}
+
+// Every entry in use, one of them a used repeat of entry 0's colour: the pixels that lose
+// index 0 cannot take a free entry, and must still not get entry 0's colour, which an XYZ
+// reader, going by the colour, would draw see-through.
+TEST(Transparency, PixelsLeavingEntryZeroOfAFullPaletteKeepAColourOfTheirOwn) {
+    std::vector<PaletteEntry> entries;
+    for (int i = 0; i < 256; ++i) {
+        entries.push_back({std::uint8_t(i), std::uint8_t(i / 2), std::uint8_t(255 - i), 0});
+    }
+    entries[0] = entries[200] = PaletteEntry::fromColor(kMagenta);
+    entries[100] = {250, 0, 250, 0};
+    Bitmap b(258, 1, PixelFormat::pf8bit);
+    b.setPalette(Palette(entries));
+    for (int x = 0; x < 256; ++x) {
+        b.scanLine(0)[x] = std::uint8_t(x);
+    }
+    b.scanLine(0)[256] = b.scanLine(0)[257] = 0;
+    b.setTransparentColor(kMagenta);
+    std::vector<bool> mask(258, false);
+    mask[0] = mask[256] = true; // pixel 257 had index 0 but must stay visible
+
+    KeepTransparentPixels(b, mask);
+    EXPECT_EQ(b.palette()[0].color(), kMagenta);
+    EXPECT_EQ(b.scanLine(0)[0], 0);
+    EXPECT_EQ(b.scanLine(0)[256], 0);
+    const std::uint8_t kept = b.scanLine(0)[257];
+    EXPECT_NE(kept, 0);
+    EXPECT_NE(b.palette()[kept].color(), kMagenta) << "entry " << int(kept);
 }
