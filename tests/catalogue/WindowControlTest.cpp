@@ -28,12 +28,12 @@ class WindowControlTest : public test::ProgramWindows {
 protected:
     void SetUp() override { showMainWindow(); }
 
-    // `count` files of a size that no category takes, named f0.bmp, f1.bmp, ...
-    QStringList images(int count, int width = 100, int height = 100) {
+    // `count` files of a size that no category takes, named a0.bmp, a1.bmp, ...
+    QStringList images(int count, const std::string& prefix = "a") {
         QStringList files;
         for (int i = 0; i < count; ++i) {
-            const auto path = dir / ("f" + std::to_string(i) + ".bmp");
-            test::writeBmp(path, width, height);
+            const auto path = dir / (prefix + std::to_string(i) + ".bmp");
+            test::writeBmp(path, 100, 100);
             files.append(QString::fromStdString(path.string()));
         }
         return files;
@@ -58,8 +58,8 @@ TEST_F(WindowControlTest, CancelStopsAddingAfterTheFileInHandAndKeepsWhatWasAdde
     EXPECT_TRUE(main.isEnabled());
 
     // The next operation starts afresh.
-    main.AddItems(images(5), 0);
-    EXPECT_EQ(main.CountItems(itUncategorized), 5);
+    main.AddItems(images(5, "b"), 0);
+    EXPECT_EQ(main.CountItems(itUncategorized), 8);
 }
 
 TEST_F(WindowControlTest, ClosingTheProgressWindowMeansCancelAndLeavesTheRestSelected) {
@@ -88,13 +88,14 @@ TEST_F(WindowControlTest, ClosingTheMainWindowDuringAnOperationAsksAndStopsFirst
             main.close();
             closedDuringTheRun = !main.isVisible();
         });
-        main.AddItems(images(8), 0);
+        const int before = main.CountItems(itUncategorized);
+        main.AddItems(images(8, c.yes ? "y" : "n"), 0);
         QTest::qWait(20); // the deferred close
         EXPECT_FALSE(closedDuringTheRun) << "never while the operation runs";
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].kind, "question");
         EXPECT_EQ(dialogs.messages[0].caption, kConfirmationCaption);
-        EXPECT_EQ(main.CountItems(itUncategorized), c.added);
+        EXPECT_EQ(main.CountItems(itUncategorized) - before, c.added);
         EXPECT_EQ(main.isVisible(), c.visibleAfter);
         QObject::disconnect(ProgressForm->Bar, nullptr, ProgressForm, nullptr);
     }
@@ -104,24 +105,22 @@ TEST_F(WindowControlTest, DropsAreAcceptedAsCopyOnEveryTargetAndRefusedWithoutCo
     const QStringList files = images(1);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(files[0])});
-    for (QWidget* target : {static_cast<QWidget*>(&main),
-                            main.list(itUncategorized)->viewport(), main.list(itPicture)}) {
+    const Qt::DropActions copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    for (QWidget* target : std::initializer_list<QWidget*>{
+             &main, main.list(itUncategorized)->viewport(), main.list(itPicture)}) {
         SCOPED_TRACE(target->objectName().toStdString());
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data,
-                              Qt::LeftButton, Qt::NoModifier);
-        enter.setDropAction(Qt::MoveAction);
+        // Shift held: the file manager proposes Move.
+        QDragEnterEvent enter(QPoint(5, 5), copyOrMove, &data, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
         QCoreApplication::sendEvent(target, &enter);
         EXPECT_TRUE(enter.isAccepted());
         EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
-        drop.setDropAction(Qt::MoveAction);
+        QDropEvent drop(QPointF(5, 5), copyOrMove, &data, Qt::LeftButton, Qt::ShiftModifier);
         QCoreApplication::sendEvent(target, &drop);
         EXPECT_TRUE(drop.isAccepted());
         EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
 
-        QDropEvent moveOnly(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton,
-                            Qt::NoModifier);
+        QDropEvent moveOnly(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &moveOnly);
         EXPECT_FALSE(moveOnly.isAccepted());
     }
