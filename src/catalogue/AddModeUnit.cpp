@@ -34,4 +34,11 @@ TAddModeForm::TAddModeForm(QWidget* parent)
     connect(AddBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+// Return then Space is a natural pair after the open dialog: on the sort box, Space would
+// untick sorting. The focus starts on the button; the tab order stays the layout's.
+void TAddModeForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    AddBtn->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace pelmora

@@ -16,6 +16,9 @@ public:
     QCheckBox* AutoSortChBx = nullptr;
     QCheckBox* ShowErrorChBx = nullptr;
     QPushButton* AddBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TAddModeForm* AddModeForm;

@@ -108,6 +108,9 @@ void Catalogue::AddItems(const std::vector<std::string>& files, int mode, bool a
     for (const std::string& path : files) {
         AddItemChecked(path, allowed, &picture, !showErrors);
         view_.stepProgress();
+        if (view_.cancelRequested()) {
+            break;
+        }
     }
 }
 
@@ -133,6 +136,9 @@ void Catalogue::MoveSelected(TImgType source, TImgType target) {
             ++i;
         }
         view_.stepProgress();
+        if (view_.cancelRequested()) {
+            break;
+        }
     }
 }
 

@@ -29,6 +29,8 @@ public:
     virtual void startProgress(const std::string& caption, int max) = 0;
     virtual void stepProgress() = 0;
     virtual void endProgress() = 0;
+    // The user asked a bulk operation to stop; it ends after the file in hand.
+    virtual bool cancelRequested() const { return false; }
 };
 
 // The files the user has gathered, sorted into the 17 categories, and the rules for
@@ -60,9 +62,10 @@ public:
     void ErrorMsg(const char* format, const std::string& path);
 
     // The bulk add. Mode 0 or 1 sorts as `autoSort` says; 2 to 17 adds into that category
-    // only.
+    // only. A cancel request stops it after the file in hand; what was added stays.
     void AddItems(const std::vector<std::string>& files, int mode, bool autoSort, bool showErrors);
-    // Moves the selected entries of `source` to `target`; refused ones stay, selected.
+    // Moves the selected entries of `source` to `target`; refused ones stay, selected, and so
+    // do those not reached when the user cancels.
     void MoveSelected(TImgType source, TImgType target);
     void RemoveSelected(TImgType category);
 

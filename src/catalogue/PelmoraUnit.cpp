@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace pelmora {
 
@@ -59,6 +61,21 @@ QStringList droppedFiles(const QMimeData* data) {
     }
     return files;
 }
+
+// The program only reads what is dropped: a source told "Move" might delete the user's
+// originals, so a drop is taken as Copy or not at all.
+void acceptAsCopy(QDropEvent& event) {
+    if (event.possibleActions().testFlag(Qt::CopyAction)) {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+    } else {
+        event.ignore();
+    }
+}
+
+const QString kStopAndCloseQuestion =
+    QStringLiteral("Files are still being processed. Stop after the file in hand and close "
+                   "Pelmora 2000?");
 
 // Bottom-row controls anchored to the right edge: their distance to it stays fixed.
 constexpr int kAddBtnRightGap = TPelmoraForm::kClientWidth2000 - 424;
@@ -136,7 +153,8 @@ void TPelmoraForm::createBottomRow() {
     Maker2k3ChBx = new QCheckBox(QStringLiteral("RPG Maker 200&3 image types"), this);
     Maker2k3ChBx->setObjectName(QStringLiteral("Maker2k3ChBx"));
     Maker2k3ChBx->setGeometry(8, 400, 409, 17);
-    connect(Maker2k3ChBx, &QCheckBox::clicked, this, &TPelmoraForm::Maker2k3ChBxClick);
+    // toggled, not clicked: a keyboard, screen reader or voice control toggle counts too.
+    connect(Maker2k3ChBx, &QCheckBox::toggled, this, &TPelmoraForm::Maker2k3ChBxClick);
 
     AddBtn = new QPushButton(QStringLiteral("&Add files..."), this);
     AddBtn->setObjectName(QStringLiteral("AddBtn"));
@@ -212,13 +230,13 @@ void TPelmoraForm::contextMenuEvent(QContextMenuEvent* event) {
 
 void TPelmoraForm::dragEnterEvent(QDragEnterEvent* event) {
     if (!droppedFiles(event->mimeData()).isEmpty()) {
-        event->acceptProposedAction();
+        acceptAsCopy(*event);
     }
 }
 
 void TPelmoraForm::dropEvent(QDropEvent* event) {
     const QStringList files = droppedFiles(event->mimeData());
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
     DropTargetDragDrop(files);
 }
 
@@ -249,16 +267,18 @@ bool TPelmoraForm::filterListEvent(QListWidget* list, QEvent* event) {
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         const bool fromFiles = !droppedFiles(drag->mimeData()).isEmpty();
-        fromFiles || ListDragOver(list, drag->source()) ? drag->acceptProposedAction()
-                                                        : drag->ignore();
+        if (fromFiles || ListDragOver(list, drag->source())) {
+            acceptAsCopy(*drag);
+        } else {
+            drag->ignore();
+        }
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         auto* source = qobject_cast<QListWidget*>(drop->source());
         // The lists are rebuilt from the catalogue, so the drag itself moves nothing.
-        drop->setDropAction(Qt::IgnoreAction);
-        drop->accept();
+        acceptAsCopy(*drop);
         if (source != nullptr && listType(source) != itNone) {
             ListDragDrop(list, source);
         } else {
@@ -335,11 +355,9 @@ void TPelmoraForm::ErrorMsg(const char* format, const QString& path) {
 
 void TPelmoraForm::StartProgressTracking(const QString& caption, int max) {
     centreOn(*ProgressForm, *this);
-    ProgressForm->Bar->setMaximum(max);
-    ProgressForm->Bar->setValue(0);
-    ProgressForm->setWindowTitle(caption);
-    ProgressForm->show();
+    ProgressForm->start(caption, max);
     setEnabled(false);
+    ++busy_;
 }
 
 void TPelmoraForm::StepProgressTracking() {
@@ -350,6 +368,29 @@ void TPelmoraForm::StepProgressTracking() {
 void TPelmoraForm::EndProgressTracking() {
     setEnabled(true);
     ProgressForm->hide();
+    if (--busy_ == 0 && closeWhenIdle_) {
+        // The close the user asked for while the operation ran; after the handler returns.
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+bool TPelmoraForm::cancelRequested() const {
+    return ProgressForm->cancelRequested();
+}
+
+// Closing while an operation runs would hide every window and leave the operation writing
+// into the project: ask, and stop it first as Cancel does.
+void TPelmoraForm::closeEvent(QCloseEvent* event) {
+    if (busy_ == 0) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (!closeWhenIdle_ &&
+        modalDialogs().askYesNo(this, kConfirmationCaption, kStopAndCloseQuestion)) {
+        closeWhenIdle_ = true;
+        ProgressForm->requestCancel();
+    }
 }
 
 // ---- adding files

@@ -108,6 +108,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
@@ -128,11 +129,15 @@ private:
     void startProgress(const std::string& caption, int max) override;
     void stepProgress() override { StepProgressTracking(); }
     void endProgress() override { EndProgressTracking(); }
+    bool cancelRequested() const override;
 
     std::array<QGroupBox*, kImgTypeCount> groups_{};
     std::array<QListWidget*, kImgTypeCount> lists_{};
     std::unique_ptr<Catalogue> catalogue_;
     QListWidget* popupTarget_ = nullptr;
+    // Operations under way with the progress window, and a close asked for meanwhile.
+    int busy_ = 0;
+    bool closeWhenIdle_ = false;
 };
 
 extern TPelmoraForm* PelmoraForm;

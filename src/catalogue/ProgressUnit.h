@@ -3,16 +3,34 @@
 #include <QDialog>
 
 class QProgressBar;
+class QPushButton;
 
 namespace pelmora {
 
-// The modeless progress window of the bulk operations; it has no close box.
+// The modeless progress window of the bulk operations. Cancel, Escape and a close request
+// all ask the operation to stop after the file in hand; the window itself stays until the
+// operation ends.
 class TProgressForm : public QDialog {
     Q_OBJECT
 public:
     explicit TProgressForm(QWidget* parent = nullptr);
 
+    // Shows the window for a new operation, with nothing asked of it yet.
+    void start(const QString& caption, int max);
+    bool cancelRequested() const { return cancelRequested_; }
+    void requestCancel();
+
     QProgressBar* Bar = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool cancelRequested_ = false;
 };
 
 extern TProgressForm* ProgressForm;

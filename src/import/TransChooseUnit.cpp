@@ -16,6 +16,8 @@ TTransChooseForm* TransChooseForm = nullptr;
 
 namespace {
 
+const QString kCaption = QStringLiteral("Choose transparent color");
+
 constexpr int kPanelHeight = 40;
 
 // The panel keeps its OK button 8 pixels from its right edge as the window is resized.
@@ -43,7 +45,7 @@ TTransChooseForm::TTransChooseForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TransChooseForm"));
-    setWindowTitle(QStringLiteral("Choose transparent color"));
+    setWindowTitle(kCaption);
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -91,7 +93,10 @@ void TTransChooseForm::fitOuterSize() {
     }
 }
 
-bool TTransChooseForm::chooseTransparentColor(Bitmap& working, const QWidget* owner) {
+bool TTransChooseForm::chooseTransparentColor(Bitmap& working, const QWidget* owner,
+                                              const QString& fileName) {
+    // With many files in a run, the user must see which one this is.
+    setWindowTitle(fileName.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + fileName);
     Image->setPicture(working);
     if (owner != nullptr) {
         centreOn(*this, *owner);

@@ -25,10 +25,11 @@ public:
     explicit TTransChooseForm(QWidget* parent = nullptr);
 
     // Shows a copy of `working` modally, centred on `owner` when given, seen through at its
-    // transparent colour, and lets the user click another. On OK the bitmap takes the
+    // transparent colour, with `fileName` in the caption, and lets the user click another. On OK the bitmap takes the
     // copy's colour with its transparent flag set and the result is true; otherwise it
     // stays as it was.
-    bool chooseTransparentColor(Bitmap& working, const QWidget* owner = nullptr);
+    bool chooseTransparentColor(Bitmap& working, const QWidget* owner = nullptr,
+                                const QString& fileName = {});
 
     // Picks the colour of the image's pixel at `position` (its client coordinates).
     void ImageClick(QPoint position);

@@ -18,6 +18,10 @@ public:
     void showInformation(QWidget* parent, const QString& caption, const QString& text) override {
         QMessageBox::information(parent, caption, text, QMessageBox::Ok);
     }
+    bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override {
+        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    }
     bool execDialog(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted; }
     std::optional<QStringList> openFiles(QWidget* parent, const QString& filter,
                                          int filterIndex) override {

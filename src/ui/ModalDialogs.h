@@ -20,6 +20,8 @@ public:
     // Message boxes with one OK button.
     virtual void showError(QWidget* parent, const QString& caption, const QString& text) = 0;
     virtual void showInformation(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A question with Yes and No, No the default; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
 
     // Shows one of the program's own dialogs modally; true when it closed with OK.
     virtual bool execDialog(QDialog& dialog) = 0;
@@ -51,5 +53,6 @@ private:
 // Standard captions of the platform's message boxes.
 inline const QString kErrorCaption = QStringLiteral("Fehler");
 inline const QString kInformationCaption = QStringLiteral("Informationen");
+inline const QString kConfirmationCaption = QStringLiteral("Bestätigen");
 
 } // namespace pelmora

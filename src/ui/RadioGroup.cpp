@@ -23,7 +23,13 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
                        const QRect& geometry, QWidget* parent)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
     setGeometry(geometry);
-    connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+    // Any change of the checked item counts, not only a mouse click: a screen reader's
+    // toggle or setItemIndex() too. Only the newly checked button reports.
+    connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            emit clicked(id);
+        }
+    });
     const int rows = std::max(1, (int(items.size()) + columns - 1) / columns);
     const int cellWidth = (geometry.width() - 2 * kSide) / columns;
     const int cellHeight = (geometry.height() - kTop - kMargin / 2) / rows;

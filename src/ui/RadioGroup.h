@@ -21,7 +21,7 @@ public:
     void setItemIndex(int index);
 
 signals:
-    // The user picked item `index`.
+    // Item `index` became the checked one, whatever checked it.
     void clicked(int index);
 
 private:

@@ -17,7 +17,7 @@ namespace pelmora::test {
 class ScriptedDialogs : public ModalDialogs {
 public:
     struct Message {
-        QString kind; // "error" or "information"
+        QString kind; // "error", "information" or "question"
         QString caption;
         QString text;
     };
@@ -27,6 +27,8 @@ public:
     std::deque<std::function<bool(QDialog&)>> dialogAnswers;
     std::deque<std::optional<QStringList>> fileAnswers;
     std::deque<std::optional<QString>> folderAnswers;
+    // Answers of askYesNo, in order; a missing answer is No.
+    std::deque<bool> yesNoAnswers;
 
     std::vector<Message> messages;
     // Called with each message as it is shown, while the caller waits for the box.
@@ -39,6 +41,15 @@ public:
     }
     void showInformation(QWidget*, const QString& caption, const QString& text) override {
         show({QStringLiteral("information"), caption, text});
+    }
+    bool askYesNo(QWidget*, const QString& caption, const QString& text) override {
+        show({QStringLiteral("question"), caption, text});
+        if (yesNoAnswers.empty()) {
+            return false;
+        }
+        const bool yes = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return yes;
     }
     bool execDialog(QDialog& dialog) override {
         dialogsShown.push_back(&dialog);
