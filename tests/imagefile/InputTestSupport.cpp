@@ -165,8 +165,10 @@ RgbImage readReference(const std::filesystem::path& path, bool withAlpha) {
     png_set_gray_to_rgb(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    RgbImage result{int(png_get_image_width(png, info)), int(png_get_image_height(png, info)),
-                    withAlpha ? 4 : 3, {}};
+    RgbImage result{int(png_get_image_width(png, info)),
+                    int(png_get_image_height(png, info)),
+                    withAlpha ? 4 : 3,
+                    {}};
     png_fixed_point gamma = 0;
     if (png_get_gAMA_fixed(png, info, &gamma) != 0) {
         result.gamma = std::uint32_t(gamma);
