@@ -47,29 +47,26 @@ const IconEntry& nearestEntry(const std::vector<IconEntry>& entries) {
         });
 }
 
-// Samples an entry of any size at the icon size, nearest neighbour.
-template <typename ColorAt> Bitmap atIconSize(int width, int height, ColorAt colorAt) {
-    constexpr int size = TIconImage::kIconSize;
-    Bitmap bitmap(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            bitmap.setPixel(x, y, colorAt(x * width / size, y * height / size));
-        }
-    }
-    return bitmap;
+void place(Bitmap& bitmap, int x, int y, Color c) {
+    bitmap.setPixel(x, y, c);
 }
 
-// The same sampling for which pixels are see-through.
-template <typename SeeThroughAt>
-SeeThroughMask maskAtIconSize(int width, int height, SeeThroughAt at) {
+void place(SeeThroughMask& mask, int x, int y, bool seeThrough) {
+    mask.set(x, y, seeThrough);
+}
+
+// Samples an entry of any size at the icon size, nearest neighbour, into `target` (a
+// bitmap or a mask of the icon size) through its `set`.
+template <typename Target, typename ValueAt>
+Target atIconSize(int width, int height, ValueAt valueAt) {
     constexpr int size = TIconImage::kIconSize;
-    SeeThroughMask mask(size, size);
+    Target target(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            mask.set(x, y, at(x * width / size, y * height / size));
+            place(target, x, y, valueAt(x * width / size, y * height / size));
         }
     }
-    return mask;
+    return target;
 }
 
 // The picture as drawn over white, and its straight colours.
@@ -93,12 +90,13 @@ DrawnIcon drawPngEntry(std::span<const std::uint8_t> data, const IconEntry& entr
     const int width = png.width(), height = png.height();
     const std::unique_ptr<Bitmap> source = png.toSourceBitmap();
     DrawnIcon icon{
-        atIconSize(width, height, [&](int x, int y) { return source->pixel(x, y); }),
-        {atIconSize(width, height, [&](int x, int y) { return straight.colors.pixel(x, y); }),
+        atIconSize<Bitmap>(width, height, [&](int x, int y) { return source->pixel(x, y); }),
+        {atIconSize<Bitmap>(width, height,
+                            [&](int x, int y) { return straight.colors.pixel(x, y); }),
          SeeThroughMask(), TOwnTransparency::none}};
     // A desktop draws every pixel of an icon without alpha, entry 0 included.
     if (straight.kind == TOwnTransparency::alpha) {
-        icon.straight.seeThrough = maskAtIconSize(
+        icon.straight.seeThrough = atIconSize<SeeThroughMask>(
             width, height, [&](int x, int y) { return straight.seeThrough.at(x, y); });
         icon.straight.kind = TOwnTransparency::alpha;
     }
@@ -121,7 +119,7 @@ DrawnIcon drawDibEntry(std::span<const std::uint8_t> data) {
     const auto at = [width](int x, int y) {
         return std::size_t(y) * std::size_t(width) + std::size_t(x);
     };
-    Bitmap shown = atIconSize(width, height, [&](int x, int y) {
+    Bitmap shown = atIconSize<Bitmap>(width, height, [&](int x, int y) {
         const Color c = dib.image.pixel(x, y);
         if (useAlpha) {
             const std::uint8_t a = dib.alpha[at(x, y)];
@@ -130,8 +128,9 @@ DrawnIcon drawDibEntry(std::span<const std::uint8_t> data) {
         }
         return dib.mask[at(x, y)] ? (c ^ kWhite) : c;
     });
-    Bitmap colors = atIconSize(width, height, [&](int x, int y) { return dib.image.pixel(x, y); });
-    SeeThroughMask seeThrough = maskAtIconSize(width, height, [&](int x, int y) {
+    Bitmap colors =
+        atIconSize<Bitmap>(width, height, [&](int x, int y) { return dib.image.pixel(x, y); });
+    SeeThroughMask seeThrough = atIconSize<SeeThroughMask>(width, height, [&](int x, int y) {
         return useAlpha ? dib.alpha[at(x, y)] < 128 : dib.mask[at(x, y)] != 0;
     });
     return {std::move(shown), {std::move(colors), std::move(seeThrough), TOwnTransparency::alpha}};
