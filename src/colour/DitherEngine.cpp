@@ -18,4 +18,15 @@ void TDitherEngine::DitherRow(const std::uint8_t* source, std::uint8_t* target) 
     });
 }
 
+void TDitherEngine::DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+                                    const TRowMask& mask) {
+    std::uint8_t red, green, blue;
+    scanRow(
+        source, target,
+        [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+            return matchColor(r, g, b, red, green, blue);
+        },
+        mask, [] {});
+}
+
 } // namespace pelmora

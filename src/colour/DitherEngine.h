@@ -3,9 +3,18 @@
 #include "colour/ColorLookup.h"
 #include "colour/Lanes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace pelmora {
+
+// The see-through pixels of one row (one byte per column, 1 = see-through) and the index
+// they all take.
+struct TRowMask {
+    const std::uint8_t* seeThrough = nullptr;
+    std::uint8_t index = 0;
+};
 
 // Matches each pixel to a palette entry without spreading any error, and keeps the
 // serpentine scan's bookkeeping for itself and the error-diffusion engines.
@@ -29,6 +38,10 @@ public:
     // Runs the current row from ScanColumn along ScanStep: reads 24-bit pixels (blue,
     // green, red) from `source` and stores each index at the same column of `target`.
     virtual void DitherRow(const std::uint8_t* source, std::uint8_t* target);
+    // The same, with the row's see-through pixels at the mask's index: they are not matched,
+    // and neither take nor give error.
+    virtual void DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+                                 const TRowMask& mask);
 
     int ScanStep() const { return scanStep_; }
     int ScanColumn() const { return scanColumn_; }
@@ -77,14 +90,24 @@ protected:
 
     // Runs the current row with `pixel` (red, green, blue) -> index standing for
     // DitherPixel, so that the compiler can inline the whole per-pixel work. `pixel`
-    // leaves the column alone; it is set once when the row is done.
-    template <class PixelFunction>
-    void scanRow(const std::uint8_t* source, std::uint8_t* target, PixelFunction&& pixel) {
+    // leaves the column alone; it is set once when the row is done. With a `skip`
+    // function, the mask's see-through pixels take its index and call `skip` instead;
+    // without one, the mask is not looked at.
+    template <class PixelFunction, class SkipFunction = std::nullptr_t>
+    void scanRow(const std::uint8_t* source, std::uint8_t* target, PixelFunction&& pixel,
+                 const TRowMask& mask = {}, SkipFunction&& skip = nullptr) {
         const int step = scanStep_;
         int x = scanColumn_;
         if (x >= 0 && x < lineWidth_) {
             const int count = step > 0 ? lineWidth_ - x : x + 1;
             for (int i = 0; i < count; ++i, x += step) {
+                if constexpr (!std::is_null_pointer_v<std::decay_t<SkipFunction>>) {
+                    if (mask.seeThrough[x] != 0) {
+                        target[x] = mask.index;
+                        skip();
+                        continue;
+                    }
+                }
                 const std::uint8_t* p = source + 3 * x;
                 target[x] = pixel(p[2], p[1], p[0]);
             }

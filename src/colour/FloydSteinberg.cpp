@@ -23,6 +23,17 @@ inline TDitherEngine::Match TFloydSteinbergDitherer::ditherWith(State& s, std::u
     return m;
 }
 
+// A see-through pixel reads nothing and has no error of its own. The cells below keep
+// what the pixels before it spread there, as for a pixel whose error is zero in every
+// channel, only without keeping stale cells: nothing passes through it to the next row.
+inline void TFloydSteinbergDitherer::skipWith(State& s) {
+    s.errRow[s.rowCursor] = s.belowBack;
+    s.belowBack = s.below;
+    s.below = Lanes{};
+    s.carry = Lanes{};
+    s.rowCursor += ScanStep();
+}
+
 std::uint8_t TFloydSteinbergDitherer::DitherPixel(std::uint8_t red, std::uint8_t green,
                                                   std::uint8_t blue, std::uint8_t& outRed,
                                                   std::uint8_t& outGreen, std::uint8_t& outBlue) {
@@ -43,6 +54,18 @@ void TFloydSteinbergDitherer::DitherRow(const std::uint8_t* source, std::uint8_t
     scanRow(source, target, [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         return ditherWith(s, r, g, b).index;
     });
+    state_ = s;
+}
+
+void TFloydSteinbergDitherer::DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+                                              const TRowMask& mask) {
+    State s = state_;
+    scanRow(
+        source, target,
+        [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+            return ditherWith(s, r, g, b).index;
+        },
+        mask, [&] { skipWith(s); });
     state_ = s;
 }
 

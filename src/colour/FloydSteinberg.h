@@ -22,6 +22,8 @@ public:
                              std::uint8_t& outBlue) override;
     void NextRow() override;
     void DitherRow(const std::uint8_t* source, std::uint8_t* target) override;
+    void DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+                         const TRowMask& mask) override;
 
 private:
     // What changes from pixel to pixel; a row loop keeps a copy in registers.
@@ -34,6 +36,7 @@ private:
     };
 
     Match ditherWith(State& s, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void skipWith(State& s);
 
     std::vector<Lanes> errRow_; // LineWidth + 2 cells
     State state_;

@@ -61,6 +61,20 @@ public:
         rowCursor_ = s.rowCursor;
     }
 
+    // A see-through pixel reads no cell and spreads nothing; the rows are cleared as they
+    // move down, so what others spread to it goes nowhere.
+    void DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+                         const TRowMask& mask) override {
+        State s = state();
+        scanRow(
+            source, target,
+            [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+                return ditherWith(s, r, g, b).index;
+            },
+            mask, [&] { s.rowCursor += ScanStep(); });
+        rowCursor_ = s.rowCursor;
+    }
+
 private:
     // What a row loop keeps in registers: the rows' cells and the cursor.
     struct State {

@@ -120,6 +120,19 @@ void TColorQuantizer::AddPixels(TDIBReader& reader) {
     }
 }
 
+void TColorQuantizer::AddPixels(TDIBReader& reader, const SeeThroughMask& skip) {
+    const int width = reader.width();
+    for (int y = 0; y < reader.height(); ++y) {
+        const std::uint8_t* p = reader.RowAddress(y);
+        const std::uint8_t* hidden = skip.row(y);
+        for (int x = 0; x < width; ++x, p += 3) {
+            if (hidden[x] == 0) {
+                addColor(p[2], p[1], p[0]);
+            }
+        }
+    }
+}
+
 void TColorQuantizer::MergeDeepest() {
     int level = depth_ - 1;
     while (level > 0 && reducibleLists_[std::size_t(level)] == 0) {
@@ -176,7 +189,12 @@ void TColorQuantizer::CollectLeaves(TOctreeNode::Index index, ColorTable& table,
     }
 }
 
-Palette BuildOctreePalette(TDIBReader& reader, int colors, int depth, bool withSystemColors) {
+namespace {
+
+// The palette layout of BuildOctreePalette around the quantizer's colours; the octree
+// holds `fewer` colours less than its places, and `skip` leaves pixels out.
+Palette buildOctreePalette(TDIBReader& reader, const SeeThroughMask* skip, int colors, int depth,
+                           bool withSystemColors, int fewer) {
     std::vector<PaletteEntry> entries(Palette::kMaxEntries);
     std::size_t entryCount = std::size_t(colors < 0 ? 0 : colors);
     int colorCount = colors;
@@ -193,13 +211,41 @@ Palette BuildOctreePalette(TDIBReader& reader, int colors, int depth, bool withS
     }
     ColorTable table{};
     {
-        TColorQuantizer quantizer(colorCount, depth);
-        quantizer.AddPixels(reader);
+        TColorQuantizer quantizer(colorCount - fewer, depth);
+        if (skip != nullptr) {
+            quantizer.AddPixels(reader, *skip);
+        } else {
+            quantizer.AddPixels(reader);
+        }
         quantizer.WriteColorTable(table);
     }
     std::copy_n(table.begin(), colorCount, entries.begin() + std::ptrdiff_t(firstFree));
     entries.resize(entryCount);
     return Palette(std::move(entries));
+}
+
+} // namespace
+
+Palette BuildOctreePalette(TDIBReader& reader, int colors, int depth, bool withSystemColors) {
+    return buildOctreePalette(reader, nullptr, colors, depth, withSystemColors, 0);
+}
+
+TReservedPalette BuildOctreePalette(TDIBReader& reader, const SeeThroughMask& skip, int colors,
+                                    int depth, bool withSystemColors) {
+    if (skip.width() != reader.width() || skip.height() != reader.height()) {
+        throw EInvalidGraphicOperation("The see-through mask does not fit the image");
+    }
+    // With system colours the last octree place is kept; without, one after the colours.
+    const int leaves = withSystemColors ? int(Palette::kMaxEntries - kSystemColors.size()) - 1
+                                        : std::clamp(colors, 1, 255);
+    Palette built = buildOctreePalette(reader, &skip, withSystemColors ? colors : leaves, depth,
+                                       withSystemColors, withSystemColors ? 1 : 0);
+    const std::size_t reserved =
+        withSystemColors ? kSystemColors.size() / 2 + std::size_t(leaves) : built.size();
+    std::vector<PaletteEntry> entries = built.entries();
+    entries.resize(std::max(entries.size(), reserved + 1));
+    entries[reserved] = entries[0];
+    return {Palette(std::move(entries)), std::uint8_t(reserved)};
 }
 
 Palette OctreePaletteForBitmap(Bitmap& bitmap, int colors, int depth, bool withSystemColors) {

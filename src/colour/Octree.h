@@ -2,6 +2,7 @@
 
 #include "colour/DIB.h"
 #include "platform/Palette.h"
+#include "platform/SeeThroughMask.h"
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
 
     // Every pixel of the (24-bit) reader's bitmap, rows top to bottom, left to right.
     void AddPixels(TDIBReader& reader);
+    // The same leaving out the see-through pixels of `skip`, a mask of the bitmap's size.
+    void AddPixels(TDIBReader& reader, const SeeThroughMask& skip);
     // One pixel: inserts it and merges until the leaf limit holds again.
     void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     // Writes the leaves' mean colours from entry 0 on; returns how many were written.
@@ -63,6 +66,17 @@ private:
 // colours it has 256 entries: system colours 0..9, up to 236 octree colours, black,
 // system colours 10..19. Without, it has `colors` entries (1 .. 256).
 Palette BuildOctreePalette(TDIBReader& reader, int colors, int depth, bool withSystemColors);
+
+// A palette built from the pixels `skip` does not mark, with one entry kept for those it
+// marks: the entry after the octree's colours (245) with system colours; without, entry
+// min(colors, 255) after that many octree colours. The kept entry repeats entry 0, so
+// that a nearest-colour match, which takes the lowest index on ties, never picks it.
+struct TReservedPalette {
+    Palette palette;
+    std::uint8_t reserved = 0;
+};
+TReservedPalette BuildOctreePalette(TDIBReader& reader, const SeeThroughMask& skip, int colors,
+                                    int depth, bool withSystemColors);
 
 // The same for a bitmap, which is converted to 24 bits in place first.
 Palette OctreePaletteForBitmap(Bitmap& bitmap, int colors, int depth, bool withSystemColors);

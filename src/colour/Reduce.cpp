@@ -3,6 +3,7 @@
 #include "colour/ColorLookup.h"
 #include "colour/DIB.h"
 #include "colour/Octree.h"
+#include "platform/Exceptions.h"
 
 #include <algorithm>
 #include <optional>
@@ -88,26 +89,43 @@ std::unique_ptr<TColorLookup> makeColorLookup(TReductionKind kind, const Palette
     }
 }
 
-} // namespace
+// A palette with one entry more, repeating entry 0, for the see-through pixels.
+TReservedPalette withEntryAppended(Palette palette) {
+    if (palette.size() >= Palette::kMaxEntries) {
+        throw EInvalidGraphicOperation("The palette has no entry left for see-through pixels");
+    }
+    std::vector<PaletteEntry> entries = palette.entries();
+    const auto reserved = std::uint8_t(entries.size());
+    entries.push_back(entries.empty() ? PaletteEntry{} : entries[0]);
+    return {Palette(std::move(entries)), reserved};
+}
 
-std::unique_ptr<Bitmap> ReduceToPalette(Bitmap& source, TReductionKind reductionKind,
-                                        TDitherKind ditherKind, std::int32_t reductionBits,
-                                        const Palette* givenPalette) {
+std::optional<TReservedPalette> makeMaskedPalette(TReductionKind kind, TDIBReader& reader,
+                                                  const SeeThroughMask& seeThrough,
+                                                  std::int32_t reductionBits,
+                                                  const Palette* givenPalette) {
+    switch (kind) {
+    case rkOctree:
+        return BuildOctreePalette(reader, seeThrough, octreeColors(reductionBits), 8, false);
+    case rkOctreeSystem:
+        return BuildOctreePalette(reader, seeThrough, 256, 8, true);
+    default: {
+        std::optional<Palette> palette = makePalette(kind, reader, reductionBits, givenPalette);
+        if (!palette || palette->empty()) {
+            return std::nullopt;
+        }
+        return withEntryAppended(std::move(*palette));
+    }
+    }
+}
+
+// Maps every row through the engine; rows with see-through pixels go through its masked
+// scan, the others exactly as without a mask.
+std::unique_ptr<Bitmap> reduceRows(Bitmap& source, TDIBReader& reader, TReductionKind kind,
+                                   TDitherKind ditherKind, const Palette& palette,
+                                   const SeeThroughMask* seeThrough, std::uint8_t seeThroughIndex) {
     auto result = std::make_unique<Bitmap>();
-    if (reductionKind == rkNone) {
-        *result = source;
-        result->setPixelFormat(PixelFormat::pf24bit);
-        return result;
-    }
-    // Released in reverse order: the writer before the palette it points to, the engine
-    // before its matcher.
-    TDIBReader reader(source, PixelFormat::pf24bit);
-    const std::optional<Palette> palette =
-        makePalette(reductionKind, reader, reductionBits, givenPalette);
-    if (!palette) {
-        return result;
-    }
-    auto matcher = makeColorLookup(reductionKind, *palette);
+    auto matcher = makeColorLookup(kind, palette);
     if (matcher->ColorCount() == 0) {
         return result;
     }
@@ -115,9 +133,16 @@ std::unique_ptr<Bitmap> ReduceToPalette(Bitmap& source, TReductionKind reduction
     if (!engine) {
         return result;
     }
-    TDIBWriter writer(*result, PixelFormat::pf8bit, source.width(), source.height(), &*palette);
+    TDIBWriter writer(*result, PixelFormat::pf8bit, source.width(), source.height(), &palette);
     for (int row = 0; row < source.height(); ++row) {
-        engine->DitherRow(reader.RowAddress(row), writer.RowAddress(row));
+        const std::uint8_t* hidden = seeThrough ? seeThrough->row(row) : nullptr;
+        if (hidden &&
+            std::any_of(hidden, hidden + source.width(), [](std::uint8_t h) { return h != 0; })) {
+            engine->DitherRowMasked(reader.RowAddress(row), writer.RowAddress(row),
+                                    {hidden, seeThroughIndex});
+        } else {
+            engine->DitherRow(reader.RowAddress(row), writer.RowAddress(row));
+        }
         engine->NextRow();
     }
     // The cache and error rows go before the image is handed over.
@@ -125,6 +150,48 @@ std::unique_ptr<Bitmap> ReduceToPalette(Bitmap& source, TReductionKind reduction
     matcher.reset();
     writer.StoreIntoBitmap();
     return result;
+}
+
+} // namespace
+
+std::unique_ptr<Bitmap> ReduceToPalette(Bitmap& source, TReductionKind reductionKind,
+                                        TDitherKind ditherKind, std::int32_t reductionBits,
+                                        const Palette* givenPalette) {
+    if (reductionKind == rkNone) {
+        auto result = std::make_unique<Bitmap>(source);
+        result->setPixelFormat(PixelFormat::pf24bit);
+        return result;
+    }
+    // Released in reverse order: the writer before the palette it points to.
+    TDIBReader reader(source, PixelFormat::pf24bit);
+    const std::optional<Palette> palette =
+        makePalette(reductionKind, reader, reductionBits, givenPalette);
+    if (!palette) {
+        return std::make_unique<Bitmap>();
+    }
+    return reduceRows(source, reader, reductionKind, ditherKind, *palette, nullptr, 0);
+}
+
+TMaskedReduction ReduceToPalette(Bitmap& source, const SeeThroughMask& seeThrough,
+                                 TReductionKind reductionKind, TDitherKind ditherKind,
+                                 std::int32_t reductionBits, const Palette* givenPalette) {
+    if (!seeThrough.empty() &&
+        (seeThrough.width() != source.width() || seeThrough.height() != source.height())) {
+        throw EInvalidGraphicOperation("The see-through mask does not fit the image");
+    }
+    if (reductionKind == rkNone || !seeThrough.any()) {
+        return {ReduceToPalette(source, reductionKind, ditherKind, reductionBits, givenPalette),
+                std::nullopt};
+    }
+    TDIBReader reader(source, PixelFormat::pf24bit);
+    const std::optional<TReservedPalette> palette =
+        makeMaskedPalette(reductionKind, reader, seeThrough, reductionBits, givenPalette);
+    if (!palette) {
+        return {std::make_unique<Bitmap>(), std::nullopt};
+    }
+    return {reduceRows(source, reader, reductionKind, ditherKind, palette->palette, &seeThrough,
+                       palette->reserved),
+            palette->reserved};
 }
 
 } // namespace pelmora

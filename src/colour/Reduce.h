@@ -3,9 +3,11 @@
 #include "colour/Ditherers.h"
 #include "platform/Bitmap.h"
 #include "platform/Palette.h"
+#include "platform/SeeThroughMask.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace pelmora {
 
@@ -31,5 +33,22 @@ enum TReductionKind : std::uint8_t {
 std::unique_ptr<Bitmap> ReduceToPalette(Bitmap& source, TReductionKind reductionKind,
                                         TDitherKind ditherKind, std::int32_t reductionBits,
                                         const Palette* givenPalette);
+
+// A reduction that left out see-through pixels, and the index they all took; none when
+// the mask marked nothing, in which case the image is exactly ReduceToPalette's.
+struct TMaskedReduction {
+    std::unique_ptr<Bitmap> image;
+    std::optional<std::uint8_t> seeThroughIndex;
+};
+
+// ReduceToPalette leaving out the pixels `seeThrough` marks (a mask of the source's size,
+// or empty): they take no part in the octree, neither take nor give dithering error, and
+// all come out at one palette entry kept for them, which repeats entry 0's colour. The
+// octree kinds keep a place of their own for it (entry 245 with system colours); other
+// palettes get it appended, and one of 256 colours throws EInvalidGraphicOperation, as does
+// a mask of another size.
+TMaskedReduction ReduceToPalette(Bitmap& source, const SeeThroughMask& seeThrough,
+                                 TReductionKind reductionKind, TDitherKind ditherKind,
+                                 std::int32_t reductionBits, const Palette* givenPalette);
 
 } // namespace pelmora

@@ -131,9 +131,8 @@ Bitmap fullScreenFrame(GifFileType* gif, Palette palette) {
                             std::move(pixels));
 }
 
-Bitmap frameOverWhite(int screenWidth, int screenHeight, GifFileType* gif, const Palette& palette) {
-    const GifImageDesc frame = gif->Image;
-    const std::vector<std::uint8_t> indices = readFrameIndices(gif, std::size_t(frame.Width));
+Bitmap frameOverWhite(int screenWidth, int screenHeight, const GifImageDesc& frame,
+                      const std::vector<std::uint8_t>& indices, const Palette& palette) {
     const std::size_t stride = AlignedRowBytes(std::size_t(screenWidth), 24, 32);
     std::vector<std::uint8_t> pixels(stride * std::size_t(screenHeight), 255);
     const int right = std::min(screenWidth, frame.Left + frame.Width);
@@ -152,6 +151,23 @@ Bitmap frameOverWhite(int screenWidth, int screenHeight, GifFileType* gif, const
     }
     return Bitmap::fromRows(screenWidth, screenHeight, PixelFormat::pf24bit, Palette(),
                             std::move(pixels));
+}
+
+// Where a frame smaller than the screen is see-through: its transparent pixels and
+// whatever it leaves uncovered.
+SeeThroughMask frameSeeThrough(int screenWidth, int screenHeight, const GifImageDesc& frame,
+                               const std::vector<std::uint8_t>& indices, unsigned transparent) {
+    SeeThroughMask mask(screenWidth, screenHeight);
+    for (int y = 0; y < screenHeight; ++y) {
+        std::uint8_t* row = mask.row(y);
+        for (int x = 0; x < screenWidth; ++x) {
+            const bool covered = y >= frame.Top && y < frame.Top + frame.Height &&
+                                 x >= frame.Left && x < frame.Left + frame.Width;
+            row[x] = !covered || indices[std::size_t(y - frame.Top) * std::size_t(frame.Width) +
+                                         std::size_t(x - frame.Left)] == transparent;
+        }
+    }
+    return mask;
 }
 
 } // namespace
@@ -177,11 +193,38 @@ void TGIFImage::loadFromData(std::span<const std::uint8_t> data) {
     const std::optional<Color> transparent =
         hasTransparent ? std::optional<Color>(palette[std::size_t(*transparentIndex)].color())
                        : std::nullopt;
-    setImage(frame.Width == screenWidth && frame.Height == screenHeight
-                 ? fullScreenFrame(gif.get(), std::move(palette))
-                 : frameOverWhite(screenWidth, screenHeight, gif.get(), palette));
+    Bitmap image;
+    SeeThroughMask seeThrough;
+    if (frame.Width == screenWidth && frame.Height == screenHeight) {
+        image = fullScreenFrame(gif.get(), std::move(palette));
+        if (hasTransparent) {
+            std::vector<bool> marked(256);
+            marked[std::size_t(*transparentIndex)] = true;
+            seeThrough = pixelsWithIndices(image, marked);
+        }
+    } else {
+        const std::vector<std::uint8_t> indices =
+            readFrameIndices(gif.get(), std::size_t(frame.Width));
+        image = frameOverWhite(screenWidth, screenHeight, frame, indices, palette);
+        if (hasTransparent) {
+            seeThrough = frameSeeThrough(screenWidth, screenHeight, frame, indices,
+                                         unsigned(*transparentIndex));
+        }
+    }
+    setImage(std::move(image));
     transparentIndex_ = hasTransparent ? std::optional<unsigned>(*transparentIndex) : std::nullopt;
     transparentColor_ = transparent;
+    seeThrough_ = std::move(seeThrough);
+}
+
+StraightImage TGIFImage::straightImage() const {
+    if (!transparentIndex_) {
+        return straightFromPaletteEntry(image(), 0);
+    }
+    StraightImage straight = straightOpaque(image());
+    straight.seeThrough = seeThrough_;
+    straight.kind = TOwnTransparency::alpha;
+    return straight;
 }
 
 } // namespace pelmora

@@ -16,9 +16,14 @@ public:
     std::optional<unsigned> transparentIndex() const { return transparentIndex_; }
     std::optional<Color> transparentColor() const { return transparentColor_; }
 
+    // With a transparent index, its pixels and the screen the frame leaves uncovered are
+    // see-through; without one, a full-screen frame leaves out its palette entry 0.
+    StraightImage straightImage() const override;
+
 private:
     std::optional<unsigned> transparentIndex_;
     std::optional<Color> transparentColor_;
+    SeeThroughMask seeThrough_; // kept only with a transparent index
 };
 
 } // namespace pelmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imagefile/StraightImage.h"
 #include "platform/Bitmap.h"
 
 #include <cstdint>
@@ -22,6 +23,10 @@ public:
 
     // A fresh bitmap of the image's size holding its pixels over a white background.
     virtual std::unique_ptr<Bitmap> toSourceBitmap() const = 0;
+
+    // The pixels in their own colours and which of them the source itself makes
+    // see-through. Kinds with transparency of their own say so; others have none.
+    virtual StraightImage straightImage() const { return straightOpaque(*toSourceBitmap()); }
 };
 
 using GraphicFactory = std::unique_ptr<TGraphic> (*)();

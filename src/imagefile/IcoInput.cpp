@@ -47,36 +47,66 @@ const IconEntry& nearestEntry(const std::vector<IconEntry>& entries) {
         });
 }
 
-// Samples an entry of any size at the icon size, nearest neighbour.
-template <typename ColorAt> Bitmap atIconSize(int width, int height, ColorAt colorAt) {
-    constexpr int size = TIconImage::kIconSize;
-    Bitmap bitmap(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            bitmap.setPixel(x, y, colorAt(x * width / size, y * height / size));
-        }
-    }
-    return bitmap;
+void place(Bitmap& bitmap, int x, int y, Color c) {
+    bitmap.setPixel(x, y, c);
 }
 
-Bitmap drawPngEntry(std::span<const std::uint8_t> data, const IconEntry& entry) {
+void place(SeeThroughMask& mask, int x, int y, bool seeThrough) {
+    mask.set(x, y, seeThrough);
+}
+
+// Samples an entry of any size at the icon size, nearest neighbour, into `target` (a
+// bitmap or a mask of the icon size) through its `set`.
+template <typename Target, typename ValueAt>
+Target atIconSize(int width, int height, ValueAt valueAt) {
+    constexpr int size = TIconImage::kIconSize;
+    Target target(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            place(target, x, y, valueAt(x * width / size, y * height / size));
+        }
+    }
+    return target;
+}
+
+// The picture as drawn over white, and its straight colours.
+struct DrawnIcon {
+    Bitmap shown;
+    StraightImage straight;
+};
+
+DrawnIcon drawPngEntry(std::span<const std::uint8_t> data, const IconEntry& entry) {
     TPNGObject png;
+    StraightImage straight;
     {
         // An icon image is at most 256 x 256; a larger one is refused before decoding.
         const ScopedImageSizeLimit limit(entry.width, entry.height);
         png.loadFromData(data); // alpha is already drawn over white
+        straight = png.straightImage();
     }
     if (png.width() != entry.width || png.height() != entry.height) {
         throw EInvalidGraphic("Invalid icon image: its size differs from the icon directory");
     }
+    const int width = png.width(), height = png.height();
     const std::unique_ptr<Bitmap> source = png.toSourceBitmap();
-    return atIconSize(source->width(), source->height(),
-                      [&](int x, int y) { return source->pixel(x, y); });
+    DrawnIcon icon{
+        atIconSize<Bitmap>(width, height, [&](int x, int y) { return source->pixel(x, y); }),
+        {atIconSize<Bitmap>(width, height,
+                            [&](int x, int y) { return straight.colors.pixel(x, y); }),
+         SeeThroughMask(), TOwnTransparency::none}};
+    // A desktop draws every pixel of an icon without alpha, entry 0 included.
+    if (straight.kind == TOwnTransparency::alpha) {
+        icon.straight.seeThrough = atIconSize<SeeThroughMask>(
+            width, height, [&](int x, int y) { return straight.seeThrough.at(x, y); });
+        icon.straight.kind = TOwnTransparency::alpha;
+    }
+    return icon;
 }
 
 // Drawn as the desktop draws an icon over white: with alpha when the entry has any,
-// otherwise white AND mask XOR colour.
-Bitmap drawDibEntry(std::span<const std::uint8_t> data) {
+// otherwise white AND mask XOR colour. Pixels of alpha below 128, or of a set mask bit,
+// are see-through.
+DrawnIcon drawDibEntry(std::span<const std::uint8_t> data) {
     // The header counts the mask's rows too.
     const ScopedImageSizeLimit limit(kMaxIconSide, 2 * kMaxIconSide);
     const IconDib dib = readIconDib(data);
@@ -85,17 +115,25 @@ Bitmap drawDibEntry(std::span<const std::uint8_t> data) {
     if (!useAlpha && dib.mask.empty()) {
         throw EInvalidGraphic("Invalid icon image: the mask is missing");
     }
-    const int width = dib.image.width();
-    return atIconSize(width, dib.image.height(), [&](int x, int y) {
+    const int width = dib.image.width(), height = dib.image.height();
+    const auto at = [width](int x, int y) {
+        return std::size_t(y) * std::size_t(width) + std::size_t(x);
+    };
+    Bitmap shown = atIconSize<Bitmap>(width, height, [&](int x, int y) {
         const Color c = dib.image.pixel(x, y);
-        const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
         if (useAlpha) {
-            const std::uint8_t a = dib.alpha[i];
+            const std::uint8_t a = dib.alpha[at(x, y)];
             return makeColor(blendOverWhite(redOf(c), a), blendOverWhite(greenOf(c), a),
                              blendOverWhite(blueOf(c), a));
         }
-        return dib.mask[i] ? (c ^ kWhite) : c;
+        return dib.mask[at(x, y)] ? (c ^ kWhite) : c;
     });
+    Bitmap colors =
+        atIconSize<Bitmap>(width, height, [&](int x, int y) { return dib.image.pixel(x, y); });
+    SeeThroughMask seeThrough = atIconSize<SeeThroughMask>(width, height, [&](int x, int y) {
+        return useAlpha ? dib.alpha[at(x, y)] < 128 : dib.mask[at(x, y)] != 0;
+    });
+    return {std::move(shown), {std::move(colors), std::move(seeThrough), TOwnTransparency::alpha}};
 }
 
 } // namespace
@@ -108,9 +146,10 @@ void TIconImage::loadFromData(std::span<const std::uint8_t> data) {
     in.need(entry.offset, 1);
     const auto bytes =
         in.bytes(entry.offset, std::min<std::size_t>(entry.bytes, in.size() - entry.offset));
-    Bitmap image = hasPngSignature(bytes) ? drawPngEntry(bytes, entry) : drawDibEntry(bytes);
+    DrawnIcon icon = hasPngSignature(bytes) ? drawPngEntry(bytes, entry) : drawDibEntry(bytes);
     entries_ = std::move(entries);
-    setImage(std::move(image));
+    setImage(std::move(icon.shown));
+    straight_ = std::move(icon.straight);
 }
 
 } // namespace pelmora

@@ -24,8 +24,12 @@ public:
 
     const std::vector<IconEntry>& entries() const { return entries_; }
 
+    // At the icon size: pixels its mask or alpha (below 128) leaves out are see-through.
+    StraightImage straightImage() const override { return straight_; }
+
 private:
     std::vector<IconEntry> entries_;
+    StraightImage straight_;
 };
 
 } // namespace pelmora

@@ -94,11 +94,23 @@ bool readInfo(png_structp png, png_infop info) {
     return true;
 }
 
-bool setTransforms(png_structp png, png_infop info, PngHeader& h) {
+// Palette, grey and tRNS expanded; a 16-bit key colour is compared before the strip.
+void setRgbaTransforms(png_structp png, png_infop info, const PngHeader& h) {
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_16(png);
+    if ((h.colorType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, info, PNG_INFO_tRNS) == 0) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+}
+
+bool setTransforms(png_structp png, png_infop info, PngHeader& h, PngSamples samples) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    if (h.bitDepth == 16) {
+    if (samples == PngSamples::rgba) {
+        setRgbaTransforms(png, info, h);
+    } else if (h.bitDepth == 16) {
         png_set_strip_16(png);
     } else if (h.bitDepth < 8 && h.colorType == PNG_COLOR_TYPE_GRAY) {
         png_set_expand_gray_1_2_4_to_8(png); // bit replication: x 255, 85 or 17
@@ -126,7 +138,7 @@ bool readImage(png_structp png, png_bytepp rows, const PngHeader& h) {
 
 } // namespace
 
-PngDecoder::PngDecoder(std::span<const std::uint8_t> data) {
+PngDecoder::PngDecoder(std::span<const std::uint8_t> data, PngSamples samples) {
     if (data.size() > 8) {
         requireChunksInsideTheFile(data);
     }
@@ -153,7 +165,7 @@ PngDecoder::PngDecoder(std::span<const std::uint8_t> data) {
     checkImageSize(width, height);
     header_.width = int(width);
     header_.height = int(height);
-    if (!setTransforms(structs_.png, structs_.info, header_)) {
+    if (!setTransforms(structs_.png, structs_.info, header_, samples)) {
         fail();
     }
 }

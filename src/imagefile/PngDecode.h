@@ -20,13 +20,20 @@ struct PngHeader {
     int passes = 1;
 };
 
+// How the samples of each pixel come out of the decoder.
+enum class PngSamples {
+    asStored, // one to four per pixel by colour type, palette indices one per byte
+    rgba,     // red, green, blue and alpha, tRNS turned into alpha as libpng does
+};
+
 // Reads a PNG file with libpng, leaving gamma, background and transparency to the caller:
 // samples come out at 8 bits (16-bit ones as their high byte, grey levels below 8 bits
-// scaled up, palette indices one per byte), one to four per pixel by colour type.
+// scaled up), laid out as `samples` says.
 class PngDecoder {
 public:
     // Reads everything up to the image data. Throws EInvalidGraphic with libpng's reason.
-    explicit PngDecoder(std::span<const std::uint8_t> data);
+    explicit PngDecoder(std::span<const std::uint8_t> data,
+                        PngSamples samples = PngSamples::asStored);
     PngDecoder(const PngDecoder&) = delete;
     PngDecoder& operator=(const PngDecoder&) = delete;
 

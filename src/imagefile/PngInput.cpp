@@ -83,6 +83,9 @@ void TPNGObject::loadFromData(std::span<const std::uint8_t> data) {
                             : next.palette_);
     }
     next.setImage(decodePngPixels(decoder, next.gamma_, std::move(shown)));
+    if (next.TransparencyKind() != trNone) {
+        next.transparentFile_.assign(data.begin(), data.end());
+    }
     *this = std::move(next);
 }
 
@@ -145,6 +148,20 @@ Color TPNGObject::KeyColor() const {
         throw EInvalidGraphic("There is no such palette entry.");
     }
     return palette_[index].color();
+}
+
+StraightImage TPNGObject::straightImage() const {
+    if (transparentFile_.empty()) {
+        return colorType_ == kPalette ? straightFromPaletteEntry(image(), 0)
+                                      : straightOpaque(image());
+    }
+    PngDecoder decoder(transparentFile_, PngSamples::rgba);
+    StraightImage straight = straightPngPixels(decoder, gamma_);
+    if (colorType_ == kPalette && !straight.seeThrough.any()) {
+        straight.seeThrough = pixelsWithIndices(image(), {true});
+        straight.kind = TOwnTransparency::paletteEntry;
+    }
+    return straight;
 }
 
 const TPNGObject* pngImageOf(const TPicture& picture) {

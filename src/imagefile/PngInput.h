@@ -29,6 +29,11 @@ public:
     int colorType() const { return colorType_; }
     int bitDepth() const { return bitDepth_; }
 
+    // Alpha and tRNS (a key colour or alpha per entry) give see-through pixels where alpha
+    // is below 128. An indexed image none of whose pixels that makes see-through keeps the
+    // game's rule: its palette entry 0.
+    StraightImage straightImage() const override;
+
 private:
     Color keyColorFromSamples() const;
 
@@ -37,6 +42,8 @@ private:
     std::vector<PaletteEntry> palette_; // as decoded, through the gamma table
     std::optional<std::vector<std::uint8_t>> trns_;
     std::array<std::uint8_t, 256> gamma_{};
+    // The file, kept only when it carries transparency, to decode its straight colours.
+    std::vector<std::uint8_t> transparentFile_;
 };
 
 // The PNG image a picture holds, or nullptr when it holds something else.

@@ -57,6 +57,29 @@ Bitmap alphaPixels(PngDecoder& decoder, const GammaTable& gamma) {
 
 } // namespace
 
+StraightImage straightPngPixels(PngDecoder& rgbaDecoder, const GammaTable& gamma) {
+    const PngHeader& h = rgbaDecoder.header();
+    const std::size_t rawStride = std::size_t(h.width) * 4;
+    std::vector<std::uint8_t> raw(rawStride * std::size_t(h.height));
+    rgbaDecoder.readRows(raw, rawStride);
+    const std::size_t stride = AlignedRowBytes(std::size_t(h.width), 24, 32);
+    std::vector<std::uint8_t> pixels(stride * std::size_t(h.height));
+    SeeThroughMask seeThrough(h.width, h.height);
+    for (int y = 0; y < h.height; ++y) {
+        const std::uint8_t* s = raw.data() + std::size_t(y) * rawStride;
+        std::uint8_t* d = pixels.data() + std::size_t(y) * stride;
+        std::uint8_t* m = seeThrough.row(y);
+        for (int x = 0; x < h.width; ++x, s += 4, d += 3) {
+            d[0] = gamma[s[2]];
+            d[1] = gamma[s[1]];
+            d[2] = gamma[s[0]];
+            m[x] = s[3] < 128 ? 1 : 0;
+        }
+    }
+    return {Bitmap::fromRows(h.width, h.height, PixelFormat::pf24bit, Palette(), std::move(pixels)),
+            std::move(seeThrough), TOwnTransparency::alpha};
+}
+
 Palette greyPalette(const GammaTable& gamma) {
     std::vector<PaletteEntry> entries(256);
     for (std::size_t i = 0; i < 256; ++i) {

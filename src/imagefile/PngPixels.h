@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imagefile/PngDecode.h"
+#include "imagefile/StraightImage.h"
 #include "platform/Bitmap.h"
 
 #include <array>
@@ -14,6 +15,10 @@ using GammaTable = std::array<std::uint8_t, 256>;
 // palette) and palette images as 8-bit images with `palette`, RGB as 24-bit through the
 // gamma table, grey and RGB with alpha blended over white into 24-bit.
 Bitmap decodePngPixels(PngDecoder& decoder, const GammaTable& gamma, Palette palette);
+
+// Decodes the rows of a decoder made for PngSamples::rgba into colours through the gamma
+// table, not blended, and the pixels of alpha below 128.
+StraightImage straightPngPixels(PngDecoder& rgbaDecoder, const GammaTable& gamma);
 
 // The palette a grey image shows: level i through the gamma table.
 Palette greyPalette(const GammaTable& gamma);

@@ -15,6 +15,7 @@ public:
 
 protected:
     void setImage(Bitmap image) { image_ = std::move(image); }
+    const Bitmap& image() const { return image_; }
 
 private:
     Bitmap image_;

@@ -23,6 +23,8 @@ public:
     // Replaces size, palette and pixels; on any error the image is unchanged.
     void loadFromData(std::span<const std::uint8_t> data) override;
     std::unique_ptr<Bitmap> toSourceBitmap() const override;
+    // The pixels of palette entry 0 are what the game leaves out.
+    StraightImage straightImage() const override { return straightFromPaletteEntry(image_, 0); }
     void saveTo(ByteSink& sink) const;
 
     const Bitmap& image() const { return image_; }

@@ -51,10 +51,16 @@ const std::vector<ReferenceKernel> kKernels = {
     {"Burkes", dkBurkes, 32, {{0, 0, 0, 8, 4}, {2, 4, 8, 4, 2}}},
 };
 
+// Whether a pixel is see-through under an optional mask.
+bool hidden(const SeeThroughMask* mask, int x, int y) {
+    return mask != nullptr && mask->at(x, y);
+}
+
 // Serpentine error diffusion over a full-size error image; odd rows run right to left
-// with the kernel mirrored, and weights falling outside the image are dropped.
-Indices referenceKernelDither(const Bitmap& image, const Palette& palette,
-                              const ReferenceKernel& k) {
+// with the kernel mirrored, and weights falling outside the image are dropped. Pixels the
+// mask hides take `hiddenIndex`, read no error and spread none.
+Indices referenceKernelDither(const Bitmap& image, const Palette& palette, const ReferenceKernel& k,
+                              const SeeThroughMask* mask = nullptr, int hiddenIndex = 0) {
     const int width = image.width(), height = image.height();
     const int reach = int(k.weights[0].size() / 2);
     std::vector<std::vector<Channels>> error(std::size_t(height) + k.weights.size(),
@@ -65,6 +71,10 @@ Indices referenceKernelDither(const Bitmap& image, const Palette& palette,
         const bool leftToRight = y % 2 == 0;
         for (int i = 0; i < width; ++i) {
             const int x = leftToRight ? i : width - 1 - i;
+            if (hidden(mask, x, y)) {
+                result[std::size_t(y)][std::size_t(x)] = hiddenIndex;
+                continue;
+            }
             Channels value = channelsAt(image, x, y), chosen;
             for (std::size_t c = 0; c < 3; ++c) {
                 const int correction =
@@ -92,7 +102,10 @@ Indices referenceKernelDither(const Bitmap& image, const Palette& palette,
 
 // Floyd-Steinberg with one row of cells and running carries: column x reads cell x going
 // right and cell x + 2 going left; a row's end leaves its last pending sum one cell on.
-Indices referenceFloydSteinberg(const Bitmap& image, const Palette& palette) {
+// A pixel the mask hides takes `hiddenIndex`, reads nothing and has no error: its cell
+// gets what the two pixels before it left pending, and the carries move on.
+Indices referenceFloydSteinberg(const Bitmap& image, const Palette& palette,
+                                const SeeThroughMask* mask = nullptr, int hiddenIndex = 0) {
     const int width = image.width(), height = image.height();
     std::array<std::vector<int>, 3> cells;
     cells.fill(std::vector<int>(std::size_t(width) + 2));
@@ -104,6 +117,16 @@ Indices referenceFloydSteinberg(const Bitmap& image, const Palette& palette) {
         for (int i = 0; i < width; ++i) {
             const int x = leftToRight ? i : width - 1 - i;
             const std::size_t cell = std::size_t(leftToRight ? x : x + 2);
+            if (hidden(mask, x, y)) {
+                result[std::size_t(y)][std::size_t(x)] = hiddenIndex;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    carry[c] = 0;
+                    cells[c][cell] = belowBack[c];
+                    belowBack[c] = below[c];
+                    below[c] = 0;
+                }
+                continue;
+            }
             Channels value = channelsAt(image, x, y), chosen;
             for (std::size_t c = 0; c < 3; ++c) {
                 value[c] = std::clamp(value[c] + (cells[c][cell] + carry[c] + 8) / 16, 0, 255);
@@ -352,4 +375,88 @@ TEST(Ditherers, ScanRowsInSerpentineOrder) {
 TEST(Ditherers, UnknownKindHasNoEngine) {
     RecordingLookup recorder;
     EXPECT_EQ(makeDitherEngine(TDitherKind(7), 4, recorder), nullptr);
+}
+
+namespace {
+
+// About a third of the pixels see-through, with a row wholly so and one wholly shown.
+SeeThroughMask randomMask(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    SeeThroughMask mask(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            mask.set(x, y, y == 1 || (y != 2 && random() % 3 == 0));
+        }
+    }
+    return mask;
+}
+
+Indices reduceMasked(const Bitmap& image, const SeeThroughMask& mask, TDitherKind kind,
+                     const Palette& palette) {
+    Bitmap source = image;
+    const TMaskedReduction result =
+        ReduceToPalette(source, mask, rkGivenPalette, kind, 0, &palette);
+    EXPECT_EQ(result.seeThroughIndex, std::optional<std::uint8_t>(std::uint8_t(palette.size())));
+    std::vector<PaletteEntry> expected = palette.entries();
+    expected.push_back(palette[0]);
+    expected.resize(256);
+    EXPECT_EQ(result.image->palette().entries(), expected);
+    return indicesOf(*result.image);
+}
+
+} // namespace
+
+TEST(Ditherers, SeeThroughPixelsNeitherTakeNorGiveError) {
+    unsigned seed = 7;
+    for (const Sample& s : samples()) {
+        if (s.palette.size() == 256) {
+            continue;
+        }
+        const SeeThroughMask mask = randomMask(s.image.width(), s.image.height(), seed++);
+        const int index = int(s.palette.size());
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(reduceMasked(s.image, mask, dkFloydSteinberg, s.palette),
+                  referenceFloydSteinberg(s.image, s.palette, &mask, index));
+        for (const ReferenceKernel& k : kKernels) {
+            EXPECT_EQ(reduceMasked(s.image, mask, k.kind, s.palette),
+                      referenceKernelDither(s.image, s.palette, k, &mask, index))
+                << k.name;
+        }
+        Indices plain = reduce(s.image, dkNone, s.palette);
+        for (int y = 0; y < mask.height(); ++y) {
+            for (int x = 0; x < mask.width(); ++x) {
+                if (mask.at(x, y)) {
+                    plain[std::size_t(y)][std::size_t(x)] = index;
+                }
+            }
+        }
+        EXPECT_EQ(reduceMasked(s.image, mask, dkNone, s.palette), plain);
+    }
+}
+
+TEST(Ditherers, ShownPixelsOfPaletteColoursStayExactBesideSeeThroughOnes) {
+    // Shown pixels hold palette colours exactly; the see-through ones are mid-grey, far
+    // from every entry, so any error they spread would move their neighbours.
+    const Palette palette({{0, 0, 0, 0}, {255, 255, 255, 0}, {200, 30, 30, 0}});
+    Bitmap image(12, 6);
+    SeeThroughMask mask(12, 6);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const bool seeThrough = (x + y) % 3 == 0;
+            mask.set(x, y, seeThrough);
+            image.setPixel(x, y,
+                           seeThrough ? makeColor(128, 128, 128)
+                                      : palette[std::size_t((x * 5 + y) % 3)].color());
+        }
+    }
+    for (int kind = dkNone; kind <= dkBurkes; ++kind) {
+        const Indices indices = reduceMasked(image, mask, TDitherKind(kind), palette);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const int expected = mask.at(x, y) ? 3 : (x * 5 + y) % 3;
+                ASSERT_EQ(indices[std::size_t(y)][std::size_t(x)], expected)
+                    << "kind " << kind << " at " << x << "," << y;
+            }
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "InputTestSupport.h"
 
+#include "imagefile/GifInput.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +89,51 @@ TEST(GifInput, FilesWithoutAnImageOrAColourTableFailWithTheirReason) {
         const std::string message = loadError<EInvalidGraphic>(dir / "image.gif");
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
     }
+}
+
+TEST(GifInput, TransparentIndexGivesSeeThroughPixelsInTheirOwnColours) {
+    // 3 x 1 screen, colour table black / white / red / blue, transparent index 2: pixels
+    // 0 2 1, so only the middle one is see-through, and keeps its own colour.
+    const std::vector<std::uint8_t> gif = {
+        'G',  'I',  'F',  '8',  '9', 'a', 3,   0, 1, 0, 0x81, 0,   0, // screen, 4-entry table
+        0,    0,    0,    255,  255, 255, 255, 0, 0, 0, 0,    255,    // table
+        0x21, 0xF9, 4,    0x01, 0,   0,   2,   0,                     // control: transparent 2
+        0x2C, 0,    0,    0,    0,   3,   0,   1, 0, 0,               // frame 3 x 1
+        2,    2,    0x84, 0x52, 0,                                    // LZW: clear 0 2 1 end
+        0x3B};
+    TempDir dir;
+    const TPicture picture = loadBytes(dir, "key.gif", gif);
+    const StraightImage straight = picture.graphic()->straightImage();
+    EXPECT_EQ(straight.kind, TOwnTransparency::alpha);
+    EXPECT_EQ(colorsOf(straight.colors),
+              (std::vector<Color>{kBlack, makeColor(255, 0, 0), kWhite}));
+    ASSERT_EQ(straight.seeThrough.width(), 3);
+    EXPECT_FALSE(straight.seeThrough.at(0, 0));
+    EXPECT_TRUE(straight.seeThrough.at(1, 0));
+    EXPECT_FALSE(straight.seeThrough.at(2, 0));
+}
+
+TEST(GifInput, SmallerFrameWithTransparentIndexLeavesTheUncoveredScreenSeeThrough) {
+    PELMORA_REQUIRE_TESTDATA();
+    // 75 x 50 screen, first frame 50 x 50 at (25, 0).
+    const TPicture picture = loadPicture(testdataDir() / "gif/pillow_first_frame_transparency.gif");
+    const auto& gif = dynamic_cast<const TGIFImage&>(*picture.graphic());
+    const StraightImage straight = gif.straightImage();
+    const auto source = ConvertToSourceBitmap(picture);
+    ASSERT_EQ(straight.kind, TOwnTransparency::alpha);
+    ASSERT_TRUE(gif.transparentColor().has_value());
+    int shownInside = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 75; ++x) {
+            if (x < 25) {
+                ASSERT_TRUE(straight.seeThrough.at(x, y)) << x << "," << y;
+                continue;
+            }
+            shownInside += !straight.seeThrough.at(x, y);
+            if (!straight.seeThrough.at(x, y)) {
+                ASSERT_EQ(straight.colors.pixel(x, y), source->pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(shownInside, 0);
 }

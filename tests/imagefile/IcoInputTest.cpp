@@ -51,8 +51,6 @@ const TIconImage& iconOf(const TPicture& picture) {
     return dynamic_cast<const TIconImage&>(*picture.graphic());
 }
 
-} // namespace
-
 TEST(IcoInput, SamplesReportTheStandardIconSize) {
     PELMORA_REQUIRE_TESTDATA();
     for (const char* file :
@@ -80,15 +78,25 @@ TEST(IcoInput, HugeImageBehindASmallDirectoryEntryFails) {
     EXPECT_THROW(loadPicture(testdataDir() / "ico/pillow_decompression_bomb.ico"), EInvalidGraphic);
 }
 
+// 2 x 2, 24-bit: red green / blue black, the black pixel masked out.
+Bytes maskedIcon() {
+    return makeIcon(2, 2, 24,
+                    {255, 0, 0, 0, 0, 0, 0, 0,    // bottom: blue, black
+                     0, 0, 255, 0, 255, 0, 0, 0}, // top: red, green
+                    {0x40, 0, 0, 0, 0, 0, 0, 0});
+}
+
+// 2 x 2, 32-bit: red at alpha 128, blue at alpha 0; the mask would hide nothing.
+Bytes alphaIcon() {
+    return makeIcon(2, 2, 32, {0, 0, 255, 128, 255, 0, 0, 0, 0, 0, 255, 128, 255, 0, 0, 0},
+                    Bytes(8, 0));
+}
+
+} // namespace
+
 TEST(IcoInput, MaskAndAlphaAreDrawnOverWhite) {
-    // 2 x 2, 24-bit: red green / blue black, the black pixel masked out.
-    const Bytes masked = makeIcon(2, 2, 24,
-                                  {255, 0, 0, 0, 0, 0, 0, 0,    // bottom: blue, black
-                                   0, 0, 255, 0, 255, 0, 0, 0}, // top: red, green
-                                  {0x40, 0, 0, 0, 0, 0, 0, 0});
-    // 2 x 2, 32-bit: red at alpha 128, blue at alpha 0; the mask would hide nothing.
-    const Bytes alpha = makeIcon(
-        2, 2, 32, {0, 0, 255, 128, 255, 0, 0, 0, 0, 0, 255, 128, 255, 0, 0, 0}, Bytes(8, 0));
+    const Bytes masked = maskedIcon();
+    const Bytes alpha = alphaIcon();
     const struct {
         const char* what;
         Bytes file;
@@ -129,5 +137,64 @@ TEST(IcoInput, BadDirectoryFailsWithItsReason) {
         writeFileBytes(dir / "icon.ico", c.file);
         const std::string message = loadError<EInvalidGraphic>(dir / "icon.ico");
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}
+
+TEST(IcoInput, MaskAndAlphaMakeSeeThroughPixelsInStraightColours) {
+    const struct {
+        const char* what;
+        Bytes file;
+        Color topLeft, topRight, bottomLeft;
+        bool seeThrough[4]; // top left, top right, bottom left, bottom right
+    } cases[] = {
+        {"mask",
+         maskedIcon(),
+         makeColor(255, 0, 0),
+         makeColor(0, 255, 0),
+         makeColor(0, 0, 255),
+         {false, false, false, true}},
+        {"alpha",
+         alphaIcon(),
+         makeColor(255, 0, 0),
+         makeColor(0, 0, 255),
+         makeColor(255, 0, 0),
+         {false, true, false, true}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const StraightImage straight = iconOf(loadBytes(dir, "icon.ico", c.file)).straightImage();
+        EXPECT_EQ(straight.kind, TOwnTransparency::alpha) << c.what;
+        ASSERT_EQ(straight.seeThrough.width(), TIconImage::kIconSize) << c.what;
+        EXPECT_EQ(straight.colors.pixel(0, 0), c.topLeft) << c.what;
+        EXPECT_EQ(straight.colors.pixel(31, 0), c.topRight) << c.what;
+        EXPECT_EQ(straight.colors.pixel(0, 31), c.bottomLeft) << c.what;
+        const int corners[4][2] = {{0, 0}, {31, 0}, {0, 31}, {31, 31}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(straight.seeThrough.at(corners[i][0], corners[i][1]), c.seeThrough[i])
+                << c.what << " corner " << i;
+        }
+        EXPECT_EQ(straight.seeThrough.count(),
+                  std::size_t(16 * 16) *
+                      std::size_t(std::count(c.seeThrough, c.seeThrough + 4, true)))
+            << c.what;
+    }
+}
+
+TEST(IcoInput, SamplesGiveSeeThroughPixelsOnlyWhereTheyCarryAlphaOrAMask) {
+    PELMORA_REQUIRE_TESTDATA();
+    const struct {
+        const char* file;
+        TOwnTransparency kind;
+        bool someSeeThrough;
+    } cases[] = {
+        {"ico/pillow_pillow.ico", TOwnTransparency::alpha, true},  // 32 x 32 at 32 bits
+        {"ico/imagers_png_l8.ico", TOwnTransparency::none, false}, // a grey PNG entry
+        {"ico/imagers_bmp-24bpp-mask.ico", TOwnTransparency::alpha, true},
+    };
+    for (const auto& c : cases) {
+        const StraightImage straight = iconOf(loadPicture(testdataDir() / c.file)).straightImage();
+        EXPECT_EQ(straight.kind, c.kind) << c.file;
+        EXPECT_EQ(straight.seeThrough.any(), c.someSeeThrough) << c.file;
+        EXPECT_LT(straight.seeThrough.count(), 32u * 32u) << c.file;
     }
 }

@@ -127,13 +127,21 @@ TPicture loadBytes(const TempDir& dir, const std::string& name,
 }
 
 Color RgbImage::at(int x, int y) const {
-    const std::uint8_t* p = rgb.data() + 3 * (std::size_t(y) * std::size_t(width) + std::size_t(x));
+    const std::uint8_t* p =
+        rgb.data() + std::size_t(channels) * (std::size_t(y) * std::size_t(width) + std::size_t(x));
     return makeColor(p[0], p[1], p[2]);
 }
 
+std::uint8_t RgbImage::alphaAt(int x, int y) const {
+    return channels == 4 ? rgb[4 * (std::size_t(y) * std::size_t(width) + std::size_t(x)) + 3]
+                         : 255;
+}
+
+namespace {
+
 // libpng's low-level reader with plain expansions only: no gamma or colour handling, so the
 // stored samples come out as they are.
-RgbImage readReferencePng(const std::filesystem::path& path) {
+RgbImage readReference(const std::filesystem::path& path, bool withAlpha) {
     const std::vector<std::uint8_t> file = readFileBytes(path);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -149,18 +157,41 @@ RgbImage readReferencePng(const std::filesystem::path& path) {
     png_read_info(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
-    png_set_strip_alpha(png);
+    if (withAlpha) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        png_set_strip_alpha(png);
+    }
     png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    RgbImage result{int(png_get_image_width(png, info)), int(png_get_image_height(png, info)), {}};
-    result.rgb.resize(std::size_t(result.width) * std::size_t(result.height) * 3);
+    RgbImage result{int(png_get_image_width(png, info)),
+                    int(png_get_image_height(png, info)),
+                    withAlpha ? 4 : 3,
+                    {}};
+    png_fixed_point gamma = 0;
+    if (png_get_gAMA_fixed(png, info, &gamma) != 0) {
+        result.gamma = std::uint32_t(gamma);
+    }
+    const std::size_t rowBytes = std::size_t(result.width) * std::size_t(result.channels);
+    result.rgb.resize(rowBytes * std::size_t(result.height));
     std::vector<png_bytep> rows;
     for (int y = 0; y < result.height; ++y) {
-        rows.push_back(result.rgb.data() + std::size_t(y) * std::size_t(result.width) * 3);
+        rows.push_back(result.rgb.data() + std::size_t(y) * rowBytes);
     }
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     return result;
+}
+
+} // namespace
+
+RgbImage readReferencePng(const std::filesystem::path& path) {
+    return readReference(path, false);
+}
+
+RgbImage readReferenceRgba(const std::filesystem::path& path) {
+    return readReference(path, true);
 }
 
 std::vector<Color> colorsOf(const Bitmap& bitmap) {

@@ -60,14 +60,19 @@ template <typename E = Exception> std::string loadError(const std::filesystem::p
 TPicture loadBytes(const TempDir& dir, const std::string& name,
                    const std::vector<std::uint8_t>& bytes);
 
-// 8-bit RGB of a PNG file read with libpng's simplified reader: an independent reference.
+// 8-bit RGB (or RGBA) of a PNG file read with libpng: an independent reference.
 struct RgbImage {
     int width = 0;
     int height = 0;
+    int channels = 3;
     std::vector<std::uint8_t> rgb;
+    std::uint32_t gamma = 0; // the gAMA chunk's value, 0 without one
     Color at(int x, int y) const;
+    std::uint8_t alphaAt(int x, int y) const;
 };
 RgbImage readReferencePng(const std::filesystem::path& path);
+// The same with alpha, tRNS turned into alpha by libpng.
+RgbImage readReferenceRgba(const std::filesystem::path& path);
 
 // Every pixel of a source bitmap as colour values, row by row.
 std::vector<Color> colorsOf(const Bitmap& bitmap);
