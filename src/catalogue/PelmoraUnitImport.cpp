@@ -1,9 +1,11 @@
 // "Import now!": the import run as the main window drives it.
 #include "catalogue/PelmoraUnit.h"
 
+#include "catalogue/ProgressUnit.h"
 #include "import/ImportFormUnit.h"
 #include "import/ImportRun.h"
 #include "import/TransChooseUnit.h"
+#include "platform/Paths.h"
 #include "ui/ModalDialogs.h"
 #include "ui/NativePath.h"
 #include "ui/WindowPlacement.h"
@@ -18,6 +20,10 @@ constexpr const char* kImportingCaption = "Importing files into project ...";
 const QString kUncategorizedNotice = QStringLiteral("You have uncategorized image files selected.\n"
                                                     "These will not be imported into your project\n"
                                                     "until you assign a category to them.");
+// %1 of %2 files.
+const QString kCancelledNotice = QStringLiteral(
+    "The import was cancelled: %1 of %2 files were written into the project, each of them "
+    "whole. The others were not written.");
 const QString kShadowedNotice =
     QStringLiteral("The game looks a resource up as .bmp, then .png, then .xyz, so it keeps "
                    "showing an older file instead of these imported ones:");
@@ -28,10 +34,15 @@ class WindowImportObserver : public ImportRunObserver {
 public:
     explicit WindowImportObserver(TPelmoraForm& form) : form_(form) {}
 
-    bool chooseTransparentColor(Bitmap& working) override {
-        return TransChooseForm->chooseTransparentColor(working, &form_);
+    bool chooseTransparentColor(Bitmap& working, const std::string& sourcePath) override {
+        return TransChooseForm->chooseTransparentColor(
+            working, &form_, fromNativePath(lastPathComponent(sourcePath)));
     }
-    void fileDone(std::size_t, const ImportOutcome&) override { form_.StepProgressTracking(); }
+    bool cancelRequested() override { return ProgressForm->cancelRequested(); }
+    void fileDone(std::size_t, const ImportOutcome& outcome) override {
+        written_ += outcome.kind == ImportOutcome::Imported;
+        form_.StepProgressTracking();
+    }
     void exportFailed(const std::string& sourcePath) override {
         form_.ErrorMsg(kExportErrorMessage, fromNativePath(sourcePath));
     }
@@ -42,10 +53,12 @@ public:
     }
     // One line per written file that the game does not show, or empty.
     const QString& shadowed() const { return shadowed_; }
+    int written() const { return written_; }
 
 private:
     TPelmoraForm& form_;
     QString shadowed_;
+    int written_ = 0;
 };
 
 } // namespace
@@ -67,9 +80,16 @@ void TPelmoraForm::PerformBtnClick() {
     // A folder that is no game project (any more) ends the run before anything shows.
     ImportRun run(ImportForm->settings(), std::move(jobs));
     WindowImportObserver observer(*this);
+    bool finished = true;
     {
         ProgressTracking progress(*this, kImportingCaption, int(run.fileCount()));
-        run.run(observer);
+        finished = run.run(observer);
+    }
+    // Closing the window was the user's way to stop; no box then.
+    if (!finished && !closeWhenIdle_) {
+        modalDialogs().showInformation(
+            this, kInformationCaption,
+            kCancelledNotice.arg(observer.written()).arg(run.fileCount()));
     }
     if (!observer.shadowed().isEmpty()) {
         modalDialogs().showInformation(this, kInformationCaption,

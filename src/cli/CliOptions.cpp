@@ -59,6 +59,7 @@ void applyLevel(ImportSettings& settings, std::optional<int> level) {
 ImportSettings commandLineDefaults() {
     ImportSettings settings;
     settings.transparent = TransparentChoice{TransparentChoice::fromSource};
+    settings.quality = TPaletteQuality::best;
     return settings;
 }
 
@@ -99,7 +100,7 @@ template <class T> T required(std::optional<T> value, const std::string& complai
 // Options with a value; false when `arg` is none of them.
 bool takesValue(const std::string& arg) {
     for (const char* name : {"--project", "--format", "--level", "--dither", "--transparent",
-                             "--category", "--jobs", "-j"}) {
+                             "--reduce", "--quality", "--category", "--jobs", "-j"}) {
         if (arg == name) {
             return true;
         }
@@ -123,6 +124,12 @@ void applyValue(CliOptions& options, std::optional<int>& level, const std::strin
     } else if (arg == "--transparent") {
         settings.transparent = required(transparentChoiceFromName(value),
                                         "--transparent must be " + transparentChoiceNames());
+    } else if (arg == "--reduce") {
+        settings.reduce =
+            required(reduceModeFromName(value), "--reduce must be " + reduceModeNames());
+    } else if (arg == "--quality") {
+        settings.quality =
+            required(paletteQualityFromName(value), "--quality must be " + paletteQualityNames());
     } else if (arg == "--category") {
         options.category = required(categoryFromFolderName(value),
                                     "unknown --category \"" + value + "\" (see --help)");

@@ -2,8 +2,11 @@
 
 #include "import/DitherKinds.h"
 #include "import/OutputFormats.h"
+#include "import/ReductionChoices.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace pelmora {
 
@@ -114,10 +117,38 @@ std::string tableOptionsHelp() {
            optionHelp("--level N", "compression: " + levels) + optionHelp("--dither KIND", dithers);
 }
 
+// "NAME|NAME" of a choice table, and the default's name.
+template <class Kind, std::size_t N>
+std::pair<std::string, std::string> choiceNames(const std::array<ChoiceInfo<Kind>, N>& table,
+                                                Kind defaultKind) {
+    std::string names;
+    std::string defaultName;
+    for (const ChoiceInfo<Kind>& row : table) {
+        names += (names.empty() ? "" : "|") + std::string(row.name);
+        defaultName = row.kind == defaultKind ? row.name : defaultName;
+    }
+    return {names, defaultName};
+}
+
+std::string reductionOptionsHelp() {
+    const ImportSettings defaults = commandLineDefaults();
+    const auto [reduce, reduceDefault] = choiceNames(kReduceModes, defaults.reduce);
+    const auto [quality, qualityDefault] = choiceNames(kPaletteQualities, defaults.quality);
+    return optionHelp("--reduce " + reduce,
+                      "auto: an image whose shown colours fit in the palette keeps them "
+                      "exactly, neither reduced nor dithered; always: every image is reduced "
+                      "(default " +
+                          reduceDefault + ")") +
+           optionHelp("--quality " + quality,
+                      "best: a palette fitted to the image; classic: an octree framed by the "
+                      "20 system colours, as the window's default (default " +
+                          qualityDefault + ")");
+}
+
 } // namespace
 
 std::string usageText() {
-    return kUsageHead + tableOptionsHelp() + kUsageTail;
+    return kUsageHead + tableOptionsHelp() + reductionOptionsHelp() + kUsageTail;
 }
 
 } // namespace pelmora

@@ -4,11 +4,12 @@
 #include "platform/Exceptions.h"
 #include "project/DefaultProjectsDir.h"
 #include "project/ProjectsComboUnit.h"
+#include "ui/CompactButtons.h"
 #include "ui/ModalDialogs.h"
 #include "ui/RadioGroup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -40,10 +41,16 @@ struct TransparencyItem {
     const char* caption;
     TransparentChoice choice;
 };
-constexpr std::array<TransparencyItem, 2> kTransparencyItems = {{
+constexpr std::array<TransparencyItem, 3> kTransparencyItems = {{
     {"Choose transparent color during conversion", {TransparentChoice::choose}},
     {"Save first palette entry as transparent color", {TransparentChoice::firstEntry}},
+    {"Keep the image's own transparency", {TransparentChoice::fromSource}},
 }};
+
+// Laid out for the program's 11-pixel font; every caption shows whole in it.
+constexpr int kWidth = 345;
+constexpr int kInner = kWidth - 16;
+constexpr int kFieldLeft = 72; // the combo boxes of the colour group
 
 template <class Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -57,11 +64,7 @@ TImportForm::TImportForm(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("Set Import options"));
-    setFixedSize(265, 250);
-    // The places and sizes were laid out for a narrow 8-point font, 11 pixels high.
-    QFont designFont(QStringLiteral("Arial"));
-    designFont.setPixelSize(11);
-    setFont(designFont);
+    setFixedSize(kWidth, 303);
     // Created in the order of the layout, which gives the tab order.
     createProjectRow();
     createColourGroup();
@@ -71,39 +74,62 @@ TImportForm::TImportForm(QWidget* parent)
 
 void TImportForm::createProjectRow() {
     ProjectLbl = named(new QLabel(QStringLiteral("&Select project:"), this), "ProjectLbl");
-    ProjectLbl->setGeometry(8, 13, 68, 13);
+    ProjectLbl->setGeometry(8, 13, 84, 13);
     ProjectsCombo = named(createProjectsCombo(this), "ProjectsCombo");
-    ProjectsCombo->setGeometry(83, 8, 141, 22);
+    ProjectsCombo->setGeometry(96, 8, kWidth - 96 - 41, 22);
     ProjectsCombo->setShowFolderInfo(false);
     ProjectsCombo->setAccessibleName(QStringLiteral("Project"));
     ProjectLbl->setBuddy(ProjectsCombo);
     ProjDirBtn = named(new QPushButton(QStringLiteral("..."), this), "ProjDirBtn");
-    ProjDirBtn->setGeometry(234, 8, 23, 22);
+    ProjDirBtn->setGeometry(kWidth - 31, 8, 23, 22);
     ProjDirBtn->setAccessibleName(QStringLiteral("Choose projects folder"));
     ProjDirBtn->setAutoDefault(false);
     connect(ProjDirBtn, &QPushButton::clicked, this, &TImportForm::ProjDirBtnClick);
 }
 
+// A caption and its combo box, one row of the colour group.
+QComboBox* TImportForm::addChoiceRow(const QString& caption, const char* labelName,
+                                     const char* boxName, int top, const QStringList& items) {
+    auto* label = named(new QLabel(caption, ColorGrp), labelName);
+    label->setGeometry(8, top + 4, kFieldLeft - 12, 13);
+    auto* box = named(new QComboBox(ColorGrp), boxName);
+    box->setGeometry(kFieldLeft, top, kInner - kFieldLeft - 8, 21);
+    box->addItems(items);
+    box->setAccessibleName(QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    label->setBuddy(box);
+    return box;
+}
+
 void TImportForm::createColourGroup() {
     ColorGrp = named(new QGroupBox(QStringLiteral("Color &reduction"), this), "ColorGrp");
-    ColorGrp->setGeometry(8, 38, 249, 47);
-    DitherLbl = named(new QLabel(QStringLiteral("Dithering:"), ColorGrp), "DitherLbl");
-    DitherLbl->setGeometry(8, 21, 45, 13);
-    DitherTypeBox = named(new QComboBox(ColorGrp), "DitherTypeBox");
-    DitherTypeBox->setGeometry(59, 17, 182, 21);
-    for (const DitherKindInfo& info : kDitherKinds) {
-        DitherTypeBox->addItem(QString::fromUtf8(info.caption));
+    ColorGrp->setGeometry(8, 38, kInner, 87);
+    QStringList qualities;
+    for (const auto& row : kPaletteQualities) {
+        qualities << QString::fromUtf8(row.caption);
     }
+    PaletteBox =
+        addChoiceRow(QStringLiteral("Palette:"), "PaletteLbl", "PaletteBox", 17, qualities);
+    PaletteBox->setCurrentIndex(int(ImportSettings().quality));
+    QStringList dithers;
+    for (const DitherKindInfo& info : kDitherKinds) {
+        dithers << QString::fromUtf8(info.caption);
+    }
+    DitherTypeBox =
+        addChoiceRow(QStringLiteral("Dithering:"), "DitherLbl", "DitherTypeBox", 42, dithers);
     DitherTypeBox->setCurrentIndex(ImportSettings().ditherKind);
-    DitherTypeBox->setAccessibleName(QStringLiteral("Dithering"));
-    DitherLbl->setBuddy(DitherTypeBox);
+    DitherLbl = ColorGrp->findChild<QLabel*>(QStringLiteral("DitherLbl"));
+    ExactColorsChBx = named(new QCheckBox(QString::fromUtf8(kReduceModes[0].caption), ColorGrp),
+                            "ExactColorsChBx");
+    ExactColorsChBx->setGeometry(8, 66, kInner - 12, 17);
+    ExactColorsChBx->setChecked(ImportSettings().reduce == TReduceMode::exactWhenFits);
+    compactButtonCaptions(ColorGrp, {ExactColorsChBx});
 
     QStringList transparencyCaptions;
     for (const TransparencyItem& item : kTransparencyItems) {
         transparencyCaptions << QString::fromUtf8(item.caption);
     }
     TransGrp = named(new RadioGroup(QStringLiteral("&Transparent Color"), transparencyCaptions, 1,
-                                    QRect(8, 95, 249, 61), this),
+                                    QRect(8, 133, kInner, 78), this),
                      "TransGrp");
     TransGrp->setItemIndex(0);
 }
@@ -134,13 +160,13 @@ void TImportForm::createFileTypeControls() {
         captions << QString::fromUtf8(format.caption);
     }
     FileTypeGrp = named(new RadioGroup(QStringLiteral("Import &file type"), captions,
-                                       int(kOutputFormats.size()), QRect(8, 166, 101, 41), this),
+                                       int(kOutputFormats.size()), QRect(8, 219, 121, 41), this),
                         "FileTypeGrp");
     FileTypeGrp->setItemIndex(int(ImportSettings().fileType));
     connect(FileTypeGrp, &RadioGroup::clicked, this, &TImportForm::FileTypeGrpClick);
 
     PropControl = named(new QStackedWidget(this), "PropControl");
-    PropControl->setGeometry(116, 160, 145, 51);
+    PropControl->setGeometry(kWidth - 153, 213, 145, 51);
     for (const OutputFormat& format : kOutputFormats) {
         createCompressionPage(format);
     }
@@ -154,11 +180,11 @@ void TImportForm::createFileTypeControls() {
 
 void TImportForm::createButtons() {
     OkBtn = named(new QPushButton(QStringLiteral("&OK"), this), "OkBtn");
-    OkBtn->setGeometry(100, 218, 73, 25);
+    OkBtn->setGeometry(kWidth - 165, 271, 73, 25);
     OkBtn->setDefault(true);
     connect(OkBtn, &QPushButton::clicked, this, &TImportForm::accept);
     CancelBtn = named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelBtn");
-    CancelBtn->setGeometry(184, 218, 73, 25);
+    CancelBtn->setGeometry(kWidth - 81, 271, 73, 25);
     CancelBtn->setAutoDefault(false);
     connect(CancelBtn, &QPushButton::clicked, this, &TImportForm::reject);
 }
@@ -205,6 +231,8 @@ ImportSettings TImportForm::settings() const {
     ImportSettings s;
     s.ditherKind = TDitherKind(DitherTypeBox->currentIndex());
     s.transparent = kTransparencyItems.at(std::size_t(TransGrp->itemIndex())).choice;
+    s.quality = kPaletteQualities.at(std::size_t(PaletteBox->currentIndex())).kind;
+    s.reduce = ExactColorsChBx->isChecked() ? TReduceMode::exactWhenFits : TReduceMode::always;
     s.fileType = TImportFileType(FileTypeGrp->itemIndex());
     for (const OutputFormat& format : kOutputFormats) {
         s.setLevel(format.type, CompTracks[std::size_t(format.type)]->value());

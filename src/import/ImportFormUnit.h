@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -48,8 +49,10 @@ public:
     TProjectsCombo* ProjectsCombo = nullptr;
     QPushButton* ProjDirBtn = nullptr;
     QGroupBox* ColorGrp = nullptr;
+    QComboBox* PaletteBox = nullptr;
     QLabel* DitherLbl = nullptr;
     QComboBox* DitherTypeBox = nullptr;
+    QCheckBox* ExactColorsChBx = nullptr;
     RadioGroup* TransGrp = nullptr;
     RadioGroup* FileTypeGrp = nullptr;
     QStackedWidget* PropControl = nullptr;
@@ -72,6 +75,8 @@ protected:
 private:
     void createProjectRow();
     void createColourGroup();
+    QComboBox* addChoiceRow(const QString& caption, const char* labelName, const char* boxName,
+                            int top, const QStringList& items);
     void createFileTypeControls();
     void createButtons();
     QWidget* createCompressionPage(const OutputFormat& format);

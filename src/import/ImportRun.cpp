@@ -26,7 +26,7 @@ bool ImportRunObserver::goOnAfterError() const {
 bool ImportRunObserver::cancelRequested() {
     return false;
 }
-bool ImportRunObserver::chooseTransparentColor(Bitmap&) {
+bool ImportRunObserver::chooseTransparentColor(Bitmap&, const std::string&) {
     return false;
 }
 void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
@@ -165,10 +165,10 @@ void ImportRun::prepare(const ImportJob& job, Prepared& file) const {
     }
 }
 
-void ImportRun::choose(Prepared& file, ImportRunObserver& observer) const {
+void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
     Bitmap& working = *file.working;
     const Color before = working.transparentColor();
-    const bool confirmed = observer.chooseTransparentColor(working);
+    const bool confirmed = observer.chooseTransparentColor(working, job.sourcePath);
     working.setTransparentColor(confirmed ? working.transparentColor() : before);
     working.setTransparent(confirmed);
     MoveTransparentToFront(working);
@@ -212,7 +212,7 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
     }
     pipeline.await(i, [&] { observer.keepAlive(); });
     if (file.working) {
-        choose(file, observer);
+        choose(job, file, observer);
     }
     commit(job, file, observer);
 }

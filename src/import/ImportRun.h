@@ -55,9 +55,10 @@ public:
     // Asked before each file; true ends the run before it, after the file in hand is done.
     virtual bool cancelRequested();
     // For TransparentChoice::choose, once per file before it is written: lets the user pick
-    // the transparent colour of `working` and says whether the user confirmed. Only a
+    // the transparent colour of `working`, made from `sourcePath`, and says whether the user
+    // confirmed. Only a
     // confirmed choice counts; the run then sets the transparent flag itself.
-    virtual bool chooseTransparentColor(Bitmap& working);
+    virtual bool chooseTransparentColor(Bitmap& working, const std::string& sourcePath);
     // File `index` of the jobs is done; `outcome` says how.
     virtual void fileDone(std::size_t index, const ImportOutcome& outcome);
     // No writer took the file; the run goes on with the next one.
@@ -102,7 +103,7 @@ private:
     void prepare(const ImportJob& job, Prepared& file) const;
     void prepareOrThrow(const ImportJob& job, Prepared& file) const;
     std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
-    void choose(Prepared& file, ImportRunObserver& observer) const;
+    void choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
     void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
     void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
               ImportRunObserver& observer);

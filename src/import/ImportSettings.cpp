@@ -46,6 +46,8 @@ void ImportSettings::setLevel(TImportFileType type, int level) {
 void ImportSettings::validate() const {
     require(isDitherKind(ditherKind), "dithering");
     require(isTransparentChoiceKind(transparent.kind), "transparent color");
+    require(isReduceMode(reduce), "color reduction");
+    require(isPaletteQuality(quality), "palette");
     for (const OutputFormat& format : kOutputFormats) {
         require(format.acceptsLevel(levelOf(format.type)), levelRange(format));
     }

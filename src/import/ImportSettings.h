@@ -2,6 +2,7 @@
 
 #include "colour/Ditherers.h"
 #include "import/OutputFormats.h"
+#include "import/ReductionChoices.h"
 #include "import/TransparentChoice.h"
 
 #include <array>
@@ -14,6 +15,8 @@ namespace pelmora {
 struct ImportSettings {
     TDitherKind ditherKind = dkFloydSteinberg;
     TransparentChoice transparent;
+    TReduceMode reduce = TReduceMode::exactWhenFits;
+    TPaletteQuality quality = TPaletteQuality::classic;
     TImportFileType fileType = TImportFileType::png;
     // The compression of each file type, in TImportFileType order.
     std::array<int, kOutputFormatCount> levels = defaultLevels();

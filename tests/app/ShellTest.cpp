@@ -61,7 +61,7 @@ TEST_F(Shell, SixWindowsInOrderWithTheirCaptions) {
         EXPECT_EQ(all[i]->windowTitle(), captions[i]);
         EXPECT_EQ(all[i]->isVisible(), i == 0) << names[i].toStdString();
     }
-    EXPECT_EQ(all[1]->size(), QSize(265, 250));
+    EXPECT_EQ(all[1]->size(), QSize(345, 303));
     EXPECT_EQ(all[2]->size(), QSize(409, 41));
     EXPECT_EQ(all[4]->size(), QSize(225, 89));
     EXPECT_EQ(all[5]->size(), QSize(313, 223));

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace pelmora;
@@ -222,6 +223,62 @@ TEST_F(WindowImportTest, AVanishedProjectWritesNothing) {
     EXPECT_EQ(dialogs.messages[0].text, "Directory does not contain an RM2k project.");
     EXPECT_FALSE(fs::exists(project));
     EXPECT_TRUE(main.isEnabled());
+}
+
+// What is in the Monster folder: the names of whole PNG files, and anything else.
+std::vector<std::string> monsterFolder(const fs::path& project) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(project / "Monster")) {
+        const std::string name = entry.path().filename().string();
+        names.push_back(test::decodeWithLibpng(test::readFileBytes(entry.path())).width == 100
+                            ? name
+                            : "not whole: " + name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(WindowImportTest, CancelOrClosingStopsAfterTheFileInHandAndKeepsWhatWasWritten) {
+    struct Case {
+        const char* how;
+        bool viaClose;
+    };
+    for (const Case c : {Case{"Cancel", false}, Case{"closing the main window", true}}) {
+        SCOPED_TRACE(c.how);
+        fs::remove_all(project / "Monster");
+        addMonsters({"m0.bmp", "m1.bmp", "m2.bmp", "m3.bmp", "m4.bmp", "m5.bmp", "m6.bmp", "m7.bmp",
+                     "m8.bmp", "m9.bmp"});
+        dialogs.messages.clear();
+        dialogs.yesNoAnswers = {true};
+        answerOptions(0, 1);
+        const auto stop =
+            QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged, [&](int value) {
+                if (value != 3) {
+                    return;
+                }
+                if (c.viaClose) {
+                    main.close();
+                } else {
+                    ProgressForm->CancelBtn->click();
+                }
+            });
+        QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+        QObject::disconnect(stop);
+        QTest::qWait(20); // a deferred close
+        // The run has returned, its workers joined: nothing writes any more.
+        EXPECT_EQ(monsterFolder(project), (std::vector<std::string>{"m0.png", "m1.png", "m2.png"}));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        if (c.viaClose) {
+            EXPECT_EQ(dialogs.messages[0].kind, "question");
+            EXPECT_FALSE(main.isVisible());
+        } else {
+            EXPECT_EQ(dialogs.messages[0].kind, "information");
+            EXPECT_TRUE(dialogs.messages[0].text.contains("3 of 10 files were written"))
+                << dialogs.messages[0].text.toStdString();
+            EXPECT_TRUE(main.isEnabled());
+        }
+        EXPECT_FALSE(ProgressForm->isVisible());
+    }
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 #include "ui/RadioGroup.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,13 +72,16 @@ protected:
 
 } // namespace
 
-// The places were laid out for another platform's narrower buttons; no caption may be cut.
-TEST_F(ImportFormTest, EveryButtonCaptionFitsItsPlaceInTheDialogs) {
+// The places were laid out for another platform's narrower font and buttons; in the
+// program's one typeface no caption may be cut: labels, check boxes, radio buttons and
+// group titles alike.
+TEST_F(ImportFormTest, EveryCaptionFitsItsPlaceInTheDialogs) {
     TImportForm importForm;
     TAddModeForm addModeForm;
     for (QDialog* dialog :
          {static_cast<QDialog*>(&importForm), static_cast<QDialog*>(&addModeForm)}) {
         dialog->show();
+        EXPECT_EQ(dialog->font(), QApplication::font()) << "one typeface for all windows";
         auto buttons = dialog->findChildren<QAbstractButton*>();
         buttons.removeIf(
             [](QAbstractButton* b) { return qobject_cast<QPushButton*>(b) != nullptr; });
@@ -82,30 +89,42 @@ TEST_F(ImportFormTest, EveryButtonCaptionFitsItsPlaceInTheDialogs) {
         for (QAbstractButton* button : buttons) {
             EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
         }
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+        }
+        for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+            const QString title = QString(group->title()).remove(QLatin1Char('&'));
+            EXPECT_LT(group->fontMetrics().horizontalAdvance(title), group->width())
+                << title.toStdString();
+        }
     }
 }
 
 TEST_F(ImportFormTest, ControlsStartWithTheirCaptionsPlacesAndDefaults) {
     TImportForm form;
     EXPECT_EQ(form.windowTitle(), "Set Import options");
-    EXPECT_EQ(form.size(), QSize(265, 250));
+    EXPECT_EQ(form.size(), QSize(345, 303));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     const std::tuple<QWidget*, QRect, QString> controls[] = {
-        {form.ProjectLbl, {8, 13, 68, 13}, "&Select project:"},
-        {form.ProjectsCombo, {83, 8, 141, 22}, ""},
-        {form.ProjDirBtn, {234, 8, 23, 22}, "..."},
-        {form.ColorGrp, {8, 38, 249, 47}, "Color &reduction"},
-        {form.DitherLbl, {8, 21, 45, 13}, "Dithering:"},
-        {form.DitherTypeBox, {59, 17, 182, 21}, ""},
-        {form.TransGrp, {8, 95, 249, 61}, "&Transparent Color"},
-        {form.FileTypeGrp, {8, 166, 101, 41}, "Import &file type"},
-        {form.PropControl, {116, 160, 145, 51}, ""},
+        {form.ProjectLbl, {8, 13, 84, 13}, "&Select project:"},
+        {form.ProjectsCombo, {96, 8, 208, 22}, ""},
+        {form.ProjDirBtn, {314, 8, 23, 22}, "..."},
+        {form.ColorGrp, {8, 38, 329, 87}, "Color &reduction"},
+        {form.PaletteBox, {72, 17, 249, 21}, ""},
+        {form.DitherLbl, {8, 46, 60, 13}, "Dithering:"},
+        {form.DitherTypeBox, {72, 42, 249, 21}, ""},
+        {form.ExactColorsChBx,
+         {8, 66, 317, 17},
+         "Keep exact colors of images with 256 colors or fewer"},
+        {form.TransGrp, {8, 133, 329, 78}, "&Transparent Color"},
+        {form.FileTypeGrp, {8, 219, 121, 41}, "Import &file type"},
+        {form.PropControl, {192, 213, 145, 51}, ""},
         {form.PNGPropsGrp, {4, 4, 137, 41}, "PNG com&pression"},
         {form.PNGCompTrack, {8, 16, 121, 17}, ""},
         {form.XYZPropsGrp, {4, 4, 137, 41}, "XYZ com&pression"},
         {form.XYZCompTrack, {8, 16, 121, 17}, ""},
-        {form.OkBtn, {100, 218, 73, 25}, "&OK"},
-        {form.CancelBtn, {184, 218, 73, 25}, "&Cancel"},
+        {form.OkBtn, {180, 271, 73, 25}, "&OK"},
+        {form.CancelBtn, {264, 271, 73, 25}, "&Cancel"},
     };
     for (const auto& [widget, geometry, caption] : controls) {
         EXPECT_EQ(widget->geometry(), geometry) << widget->objectName().toStdString();
@@ -126,7 +145,12 @@ TEST_F(ImportFormTest, ControlsStartWithTheirCaptionsPlacesAndDefaults) {
     EXPECT_EQ(form.DitherTypeBox->currentIndex(), 1);
     EXPECT_EQ(item(form.TransGrp, 0)->text(), "Choose transparent color during conversion");
     EXPECT_EQ(item(form.TransGrp, 1)->text(), "Save first palette entry as transparent color");
+    EXPECT_EQ(item(form.TransGrp, 2)->text(), "Keep the image's own transparency");
     EXPECT_EQ(form.TransGrp->itemIndex(), 0);
+    EXPECT_EQ(captions(*form.PaletteBox),
+              QStringList({"Classic (octree with system colors)", "Best quality"}));
+    EXPECT_EQ(form.PaletteBox->currentIndex(), 0);
+    EXPECT_TRUE(form.ExactColorsChBx->isChecked());
     EXPECT_EQ(item(form.FileTypeGrp, 0)->text(), ".png");
     EXPECT_EQ(item(form.FileTypeGrp, 1)->text(), ".xyz");
     EXPECT_EQ(item(form.FileTypeGrp, 0)->y(), item(form.FileTypeGrp, 1)->y()); // two columns
@@ -153,9 +177,12 @@ TEST_F(ImportFormTest, EveryControlIsNamedAndTabOrderFollowsTheLayout) {
     } while (w != form.ProjectsCombo);
     const std::vector<QWidget*> expected = {form.ProjectsCombo,
                                             form.ProjDirBtn,
+                                            form.PaletteBox,
                                             form.DitherTypeBox,
+                                            form.ExactColorsChBx,
                                             item(form.TransGrp, 0),
                                             item(form.TransGrp, 1),
+                                            item(form.TransGrp, 2),
                                             item(form.FileTypeGrp, 0),
                                             item(form.FileTypeGrp, 1),
                                             form.PNGCompTrack,
@@ -206,6 +233,54 @@ TEST_F(ImportFormTest, CompressionPageFollowsTheFileTypeAndChoicesLast) {
     EXPECT_EQ(settings.levelOf(TImportFileType::png), 4);
     EXPECT_EQ(settings.levelOf(TImportFileType::xyz), 3);
     EXPECT_EQ(fs::canonical(settings.projectFolder), fs::canonical(dir_ / "default" / "Quest"));
+}
+
+TEST_F(ImportFormTest, PaletteExactColoursAndOwnTransparencyReachTheSettings) {
+    struct Row {
+        int transparency;
+        int palette;
+        bool exact;
+        TransparentChoice::Kind kind;
+        TPaletteQuality quality;
+        TReduceMode reduce;
+    };
+    const Row rows[] = {
+        {0, 0, true, TransparentChoice::choose, TPaletteQuality::classic,
+         TReduceMode::exactWhenFits},
+        {2, 1, false, TransparentChoice::fromSource, TPaletteQuality::best, TReduceMode::always},
+        {1, 1, true, TransparentChoice::firstEntry, TPaletteQuality::best,
+         TReduceMode::exactWhenFits},
+    };
+    TImportForm form;
+    for (const Row& row : rows) {
+        item(form.TransGrp, row.transparency)->click();
+        form.PaletteBox->setCurrentIndex(row.palette);
+        form.ExactColorsChBx->setChecked(row.exact);
+        const ImportSettings settings = form.settings();
+        EXPECT_EQ(settings.transparent.kind, row.kind) << row.transparency;
+        EXPECT_EQ(settings.quality, row.quality) << row.palette;
+        EXPECT_EQ(settings.reduce, row.reduce) << row.exact;
+    }
+}
+
+// A screen reader's or voice control's toggle changes the state without a click; it must
+// have the click's effect all the same.
+TEST_F(ImportFormTest, AnAccessibilityToggleActsAsAClick) {
+    TImportForm form;
+    form.show();
+    const auto toggle = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle(item(form.FileTypeGrp, 1));
+    EXPECT_EQ(form.FileTypeGrp->itemIndex(), 1);
+    EXPECT_EQ(form.PropControl->currentWidget(), form.XYZPropSheet);
+    toggle(item(form.FileTypeGrp, 0));
+    EXPECT_EQ(form.PropControl->currentWidget(), form.PNGPropSheet);
+    toggle(form.ExactColorsChBx);
+    EXPECT_EQ(form.settings().reduce, TReduceMode::always);
 }
 
 TEST_F(ImportFormTest, EscClosesWithoutOk) {

@@ -36,12 +36,12 @@ public:
     std::function<bool(Bitmap&)> chooser = [](Bitmap&) { return false; };
     std::vector<std::size_t> done;
     std::vector<std::string> exportErrors;
-    int choices = 0;
+    std::vector<std::string> chosenFor; // the source of each chooser call
     bool offThread = false;
 
-    bool chooseTransparentColor(Bitmap& working) override {
+    bool chooseTransparentColor(Bitmap& working, const std::string& sourcePath) override {
         checkThread();
-        ++choices;
+        chosenFor.push_back(sourcePath);
         return chooser(working);
     }
     void fileDone(std::size_t index, const ImportOutcome&) override {
@@ -303,8 +303,11 @@ TEST_F(ImportRunTest, ChooserDecidesTheTransparentColourOnlyWhenConfirmed) {
             return confirm;
         };
         run(jobs, 4);
-        EXPECT_EQ(observer.choices, int(jobs.size()));
-        observer.choices = 0;
+        ASSERT_EQ(observer.chosenFor.size(), jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            EXPECT_EQ(observer.chosenFor[i], jobs[i].sourcePath) << "in list order";
+        }
+        observer.chosenFor.clear();
         const Files written = takeOutputs();
         ASSERT_EQ(written.size(), 3u);
         for (const auto& [path, bytes] : written) {

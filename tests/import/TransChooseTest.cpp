@@ -146,7 +146,9 @@ TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
     struct Observer : ImportRunObserver {
         TTransChooseForm& form;
         explicit Observer(TTransChooseForm& f) : form(f) {}
-        bool chooseTransparentColor(Bitmap& w) override { return form.chooseTransparentColor(w); }
+        bool chooseTransparentColor(Bitmap& w, const std::string&) override {
+            return form.chooseTransparentColor(w);
+        }
     } observer(form);
     const QPoint other = pixelNotOf(working->transparentColor());
     const Color clicked = working->pixel(other.x(), other.y());
