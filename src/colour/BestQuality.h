@@ -1,0 +1,34 @@
+#pragma once
+
+#include "colour/Ditherers.h"
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace pelmora {
+
+// The best-quality reduction: a palette fitted to the image (variance-based median cut
+// over a colour histogram, refined by k-means), then each pixel mapped to its nearest
+// entry, with the error of `dither` diffused (damped and bounded) unless it is dkNone.
+//
+// What the caller may rely on:
+// - The result is a new 8-bit bitmap of the source's size; the source is not changed.
+// - `seeThrough` is empty or holds one byte per pixel, row by row (non-zero:
+//   see-through). With a mask, exactly the see-through pixels have index 0; they count
+//   for nothing in the fit and neither take nor pass on dithering error. The fitted
+//   colours are entries 1..255 and entry 0 holds a colour none of them has (magenta
+//   (255, 0, 255) unless a fitted entry is magenta, then the first of (255, 0, 254),
+//   (255, 0, 253), ... that none is), so that no opaque pixel maps to it even by colour.
+// - Without a mask every entry is a fitted colour and index 0 is one of them.
+// - When the opaque pixels have at most 256 distinct colours (255 with a mask), the
+//   palette is exactly those colours in the order first met (rows top to bottom, after
+//   entry 0 with a mask) and every opaque pixel keeps its colour, whatever `dither`.
+// - Otherwise the palette has 256 entries. The same input always gives the same bytes.
+// Throws EInvalidGraphicOperation, changing nothing, for a source that is not 24-bit, a
+// mask of the wrong size or a dither kind above dkBurkes.
+std::unique_ptr<Bitmap> ReduceBestQuality(const Bitmap& source24, TDitherKind dither,
+                                          std::span<const std::uint8_t> seeThrough = {});
+
+} // namespace pelmora
