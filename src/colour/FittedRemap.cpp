@@ -1,6 +1,6 @@
 #include "colour/FittedRemap.h"
 
-#include "colour/NearestColour.h"
+#include "colour/CellNearest.h"
 
 #include <algorithm>
 #include <array>
@@ -20,10 +20,11 @@ constexpr DiffusionKernel kFloydSteinbergKernel{2, 1, 16, 4, {{
 
 // How much of a pixel's error is passed on, and the most any channel carries. A fitted
 // palette has an entry close to most colours, so the error left is small and mostly
-// rounding; carrying all of it would trade that for grain. These keep smooth ramps
-// free of bands at a small cost in PSNR.
-constexpr float kCarried = 0.75f;
-constexpr float kMostCarried = 12.0f;
+// rounding; carrying all of it would trade that for grain (about 4 dB of PSNR on the
+// sample photographs). Carrying 40 %, at most 8 levels, still breaks up the steps of
+// smooth ramps and costs about 0.25 dB.
+constexpr float kCarried = 0.4f;
+constexpr float kMostCarried = 8.0f;
 
 const DiffusionKernel* kernelOf(TDitherKind kind) {
     switch (kind) {
@@ -93,20 +94,18 @@ Cell carriedError(const ColourPoint& wanted, const ColourPoint& got) {
 }
 
 void remapPlain(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                const TNearestColour& search, int firstIndex, IndexRows out) {
-    int guess = 0;
+                TCellNearest& search, int firstIndex, IndexRows out) {
     forEachOpaquePixel(source24, seeThrough, [&](int x, int y, Color c) {
-        guess = search.nearest(pointOf(c), guess);
-        out.data[std::size_t(y) * out.stride + std::size_t(x)] = std::uint8_t(firstIndex + guess);
+        const int entry = search.nearest(pointOf(c));
+        out.data[std::size_t(y) * out.stride + std::size_t(x)] = std::uint8_t(firstIndex + entry);
     });
 }
 
 void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                   std::span<const ColourPoint> palette, const TNearestColour& search,
-                   int firstIndex, const DiffusionKernel& kernel, IndexRows out) {
+                   std::span<const ColourPoint> palette, TCellNearest& search, int firstIndex,
+                   const DiffusionKernel& kernel, IndexRows out) {
     const int width = source24.width();
     ErrorRows errors(kernel, width);
-    int guess = 0;
     for (int y = 0; y < source24.height(); ++y) {
         const std::uint8_t* row = source24.scanLine(y);
         const std::uint8_t* masked =
@@ -121,10 +120,10 @@ void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThro
             const ColourPoint e = errors.take(x);
             const ColourPoint wanted{bounded(p[2] + e.red, 0, 255), bounded(p[1] + e.green, 0, 255),
                                      bounded(p[0] + e.blue, 0, 255)};
-            guess = search.nearest(wanted, guess);
-            errors.spread(x, step, carriedError(wanted, palette[std::size_t(guess)]));
+            const int entry = search.nearest(wanted);
+            errors.spread(x, step, carriedError(wanted, palette[std::size_t(entry)]));
             out.data[std::size_t(y) * out.stride + std::size_t(x)] =
-                std::uint8_t(firstIndex + guess);
+                std::uint8_t(firstIndex + entry);
         }
         errors.nextRow();
     }
@@ -141,7 +140,7 @@ void remapToPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThr
     if (palette.empty()) {
         return;
     }
-    const TNearestColour search(palette);
+    TCellNearest search(palette);
     const DiffusionKernel* kernel = kernelOf(dither);
     if (kernel == nullptr) {
         remapPlain(source24, seeThrough, search, firstIndex, out);
