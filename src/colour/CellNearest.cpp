@@ -1,6 +1,7 @@
 #include "colour/CellNearest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace pelmora {
@@ -8,7 +9,7 @@ namespace pelmora {
 namespace {
 
 constexpr int kCellShift = 3;
-constexpr float kCellSide = 1 << kCellShift;
+constexpr int kCellSide = 1 << kCellShift;
 constexpr std::size_t kCells = std::size_t(1) << (3 * (8 - kCellShift));
 
 int cellCoordinate(float v) {
@@ -16,40 +17,45 @@ int cellCoordinate(float v) {
 }
 
 // Squared distance from `v` to the nearest and to the farthest point of [low, high].
-float leastSquare(float v, float low, float high) {
-    const float d = v < low ? low - v : v > high ? v - high : 0;
+// Branch-free integers, so that the loops over the palette run in vector registers.
+int leastSquare(int v, int low, int high) {
+    const int d = std::max(low - v, 0) + std::max(v - high, 0);
     return d * d;
 }
-float mostSquare(float v, float low, float high) {
-    const float d = std::max(v - low, high - v);
+int mostSquare(int v, int low, int high) {
+    const int d = std::max(v - low, high - v);
     return d * d;
 }
 
 } // namespace
 
 TCellNearest::TCellNearest(std::span<const ColourPoint> palette)
-    : palette_(palette.begin(), palette.end()), start_(kCells, 0), count_(kCells, 0) {}
+    : palette_(palette.begin(), palette.end()), start_(kCells, 0), count_(kCells, 0) {
+    for (const ColourPoint& c : palette) {
+        red_.push_back(int(std::lround(c.red)));
+        green_.push_back(int(std::lround(c.green)));
+        blue_.push_back(int(std::lround(c.blue)));
+    }
+    least_.resize(palette.size());
+}
 
 std::uint32_t TCellNearest::candidatesOf(std::size_t cell) {
     const int side = 1 << (8 - kCellShift);
-    const float r0 = float(int(cell) % side) * kCellSide;
-    const float g0 = float(int(cell) / side % side) * kCellSide;
-    const float b0 = float(int(cell) / (side * side)) * kCellSide;
-    std::vector<float> least(palette_.size());
-    float bound = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < palette_.size(); ++i) {
-        const ColourPoint& p = palette_[i];
-        least[i] = leastSquare(p.red, r0, r0 + kCellSide) +
-                   leastSquare(p.green, g0, g0 + kCellSide) +
-                   leastSquare(p.blue, b0, b0 + kCellSide);
-        bound = std::min(bound, mostSquare(p.red, r0, r0 + kCellSide) +
-                                    mostSquare(p.green, g0, g0 + kCellSide) +
-                                    mostSquare(p.blue, b0, b0 + kCellSide));
+    const int r0 = int(cell) % side << kCellShift, g0 = int(cell) / side % side << kCellShift,
+              b0 = int(cell) / (side * side) << kCellShift;
+    const int r1 = r0 + kCellSide, g1 = g0 + kCellSide, b1 = b0 + kCellSide;
+    const std::size_t n = palette_.size();
+    int bound = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < n; ++i) {
+        least_[i] = leastSquare(red_[i], r0, r1) + leastSquare(green_[i], g0, g1) +
+                    leastSquare(blue_[i], b0, b1);
+        bound = std::min(bound, mostSquare(red_[i], r0, r1) + mostSquare(green_[i], g0, g1) +
+                                    mostSquare(blue_[i], b0, b1));
     }
     const std::size_t first = candidates_.size();
-    for (std::size_t i = 0; i < palette_.size(); ++i) {
-        if (least[i] <= bound) {
-            candidates_.push_back({palette_[i], least[i], int(i)});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (least_[i] <= bound) {
+            candidates_.push_back({palette_[i], float(least_[i]), int(i)});
         }
     }
     std::sort(candidates_.begin() + std::ptrdiff_t(first), candidates_.end(),

@@ -16,6 +16,7 @@ namespace pelmora {
 // them, stopping at the first that cannot beat the best found.
 class TCellNearest {
 public:
+    // The entries are whole levels, as a palette of bytes has.
     explicit TCellNearest(std::span<const ColourPoint> palette);
 
     // `c` has channels in 0 .. 255.
@@ -31,6 +32,7 @@ private:
     std::uint32_t candidatesOf(std::size_t cell);
 
     std::vector<ColourPoint> palette_;
+    std::vector<int> red_, green_, blue_, least_; // the entries by channel, for the cell lists
     // Per cell one past the start of its list in candidates_, 0 while not yet made.
     std::vector<std::uint32_t> start_;
     std::vector<std::uint16_t> count_;

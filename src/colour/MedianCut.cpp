@@ -68,13 +68,30 @@ int widestChannel(std::span<const Item> items, const Moments& m) {
     return int(std::max_element(variance.begin(), variance.end()) - variance.begin());
 }
 
+// Orders items by their whole level of channel k, keeping the order within a level: a
+// counting sort, as a box is split up to 255 times.
+void sortByLevel(std::span<Item> items, int k, std::vector<Item>& scratch) {
+    const auto level = [k](const Item& item) {
+        return std::size_t(std::clamp(int(channel(item.colour.colour, k)), 0, 255));
+    };
+    std::array<std::size_t, 257> start{};
+    for (const Item& item : items) {
+        ++start[level(item) + 1];
+    }
+    for (std::size_t v = 1; v < start.size(); ++v) {
+        start[v] += start[v - 1];
+    }
+    scratch.resize(items.size());
+    for (const Item& item : items) {
+        scratch[start[level(item)]++] = item;
+    }
+    std::copy(scratch.begin(), scratch.end(), items.begin());
+}
+
 // Sorts the box along its widest channel and returns where the halves' errors add up
 // least (a place strictly inside the box).
-std::size_t bestSplit(std::span<Item> items, const Moments& whole) {
-    const int k = widestChannel(items, whole);
-    std::stable_sort(items.begin(), items.end(), [k](const Item& a, const Item& b) {
-        return channel(a.colour.colour, k) < channel(b.colour.colour, k);
-    });
+std::size_t bestSplit(std::span<Item> items, const Moments& whole, std::vector<Item>& scratch) {
+    sortByLevel(items, widestChannel(items, whole), scratch);
     Moments left;
     std::size_t best = 1;
     double bestError = -1;
@@ -109,6 +126,7 @@ InitialPalette medianCutPalette(std::span<const WeightedColour> colours, int max
         items.push_back({colours[i], int(i)});
     }
     std::vector<Box> boxes{{0, items.size(), momentsOf(items)}};
+    std::vector<Item> scratch;
     while (int(boxes.size()) < maxColours) {
         std::size_t pick = boxes.size();
         double pickError = 0;
@@ -124,7 +142,7 @@ InitialPalette medianCutPalette(std::span<const WeightedColour> colours, int max
         }
         const Box box = boxes[pick];
         std::span<Item> inside(items.data() + box.begin, box.end - box.begin);
-        const std::size_t split = box.begin + bestSplit(inside, box.moments);
+        const std::size_t split = box.begin + bestSplit(inside, box.moments, scratch);
         boxes[pick] = {box.begin, split, momentsOf({items.data() + box.begin, split - box.begin})};
         boxes.push_back({split, box.end, momentsOf({items.data() + split, box.end - split})});
     }
