@@ -11,6 +11,9 @@ namespace {
 constexpr int kCellShift = 3;
 constexpr int kCellSide = 1 << kCellShift;
 constexpr std::size_t kCells = std::size_t(1) << (3 * (8 - kCellShift));
+// Photographs list about 30,000 candidates in all; this bounds the lists (5 MiB) however
+// crowded a palette is, and cells met after that are answered by looking at every entry.
+constexpr std::size_t kMostCandidates = std::size_t(1) << 18;
 
 int cellCoordinate(float v) {
     return std::clamp(int(v), 0, 255) >> kCellShift;
@@ -67,10 +70,23 @@ std::uint32_t TCellNearest::candidatesOf(std::size_t cell) {
     return start_[cell];
 }
 
+int TCellNearest::nearestOfAll(const ColourPoint& c) const {
+    int best = 0;
+    for (std::size_t i = 1; i < palette_.size(); ++i) {
+        if (squaredDistance(c, palette_[i]) < squaredDistance(c, palette_[std::size_t(best)])) {
+            best = int(i);
+        }
+    }
+    return best;
+}
+
 int TCellNearest::nearest(const ColourPoint& c) {
     const std::size_t cell = std::size_t(cellCoordinate(c.red)) |
                              std::size_t(cellCoordinate(c.green)) << (8 - kCellShift) |
                              std::size_t(cellCoordinate(c.blue)) << (2 * (8 - kCellShift));
+    if (start_[cell] == 0 && candidates_.size() + palette_.size() > kMostCandidates) {
+        return nearestOfAll(c);
+    }
     const std::uint32_t start = start_[cell] != 0 ? start_[cell] : candidatesOf(cell);
     const Candidate* first = candidates_.data() + (start - 1);
     const Candidate* end = first + count_[cell];

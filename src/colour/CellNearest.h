@@ -30,6 +30,7 @@ private:
     };
 
     std::uint32_t candidatesOf(std::size_t cell);
+    int nearestOfAll(const ColourPoint& c) const;
 
     std::vector<ColourPoint> palette_;
     std::vector<int> red_, green_, blue_, least_; // the entries by channel, for the cell lists
