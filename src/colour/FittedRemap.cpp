@@ -26,46 +26,27 @@ constexpr DiffusionKernel kFloydSteinbergKernel{2, 1, 16, 4, {{
 constexpr float kCarried = 0.4f;
 constexpr float kMostCarried = 8.0f;
 
-const DiffusionKernel* kernelOf(TDitherKind kind) {
-    switch (kind) {
-    case dkFloydSteinberg:
-        return &kFloydSteinbergKernel;
-    case dkStucki:
-        return &kStuckiKernel;
-    case dkSierra:
-        return &kSierraKernel;
-    case dkJarvisJudiceNinke:
-        return &kJarvisJudiceNinkeKernel;
-    case dkStevensonArce:
-        return &kStevensonArceKernel;
-    case dkBurkes:
-        return &kBurkesKernel;
-    default:
-        return nullptr;
-    }
-}
-
 using Cell = std::array<float, 3>;
 
 // Error rows of a kernel, padded by its reach on both sides so that no tap needs a
-// bounds check; row 0 is the current one.
-class ErrorRows {
+// bounds check; row 0 is the current one. The kernel is a template argument so that the
+// taps unroll.
+template <const DiffusionKernel& K> class ErrorRows {
 public:
-    ErrorRows(const DiffusionKernel& kernel, int width)
-        : kernel_(kernel), rows_(std::size_t(kernel.rows),
-                                 std::vector<Cell>(std::size_t(width + 2 * kernel.margin))) {}
+    explicit ErrorRows(int width)
+        : rows_(std::size_t(K.rows), std::vector<Cell>(std::size_t(width + 2 * K.margin))) {}
 
     // The error waiting for column x.
     ColourPoint take(int x) const {
-        const Cell& c = rows_[0][std::size_t(x + kernel_.margin)];
-        const float scale = 1.0f / float(kernel_.divisor);
+        const Cell& c = rows_[0][std::size_t(x + K.margin)];
+        constexpr float scale = 1.0f / float(K.divisor);
         return {c[0] * scale, c[1] * scale, c[2] * scale};
     }
 
     void spread(int x, int step, const Cell& error) {
-        for (int t = 0; t < kernel_.tapCount; ++t) {
-            const KernelTap& tap = kernel_.taps[std::size_t(t)];
-            Cell& c = rows_[std::size_t(tap.dy)][std::size_t(x + tap.dx * step + kernel_.margin)];
+        for (int t = 0; t < K.tapCount; ++t) {
+            const KernelTap& tap = K.taps[std::size_t(t)];
+            Cell& c = rows_[std::size_t(tap.dy)][std::size_t(x + tap.dx * step + K.margin)];
             for (std::size_t k = 0; k < 3; ++k) {
                 c[k] += error[k] * float(tap.weight);
             }
@@ -78,7 +59,6 @@ public:
     }
 
 private:
-    const DiffusionKernel& kernel_;
     std::vector<std::vector<Cell>> rows_;
 };
 
@@ -101,11 +81,12 @@ void remapPlain(const Bitmap& source24, std::span<const std::uint8_t> seeThrough
     });
 }
 
+template <const DiffusionKernel& K>
 void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
                    std::span<const ColourPoint> palette, TCellNearest& search, int firstIndex,
-                   const DiffusionKernel& kernel, IndexRows out) {
+                   IndexRows out) {
     const int width = source24.width();
-    ErrorRows errors(kernel, width);
+    ErrorRows<K> errors(width);
     for (int y = 0; y < source24.height(); ++y) {
         const std::uint8_t* row = source24.scanLine(y);
         const std::uint8_t* masked =
@@ -129,6 +110,28 @@ void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThro
     }
 }
 
+using DiffusedRemap = void (*)(const Bitmap&, std::span<const std::uint8_t>,
+                               std::span<const ColourPoint>, TCellNearest&, int, IndexRows);
+
+DiffusedRemap diffusedRemapOf(TDitherKind kind) {
+    switch (kind) {
+    case dkFloydSteinberg:
+        return remapDiffused<kFloydSteinbergKernel>;
+    case dkStucki:
+        return remapDiffused<kStuckiKernel>;
+    case dkSierra:
+        return remapDiffused<kSierraKernel>;
+    case dkJarvisJudiceNinke:
+        return remapDiffused<kJarvisJudiceNinkeKernel>;
+    case dkStevensonArce:
+        return remapDiffused<kStevensonArceKernel>;
+    case dkBurkes:
+        return remapDiffused<kBurkesKernel>;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void remapToPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
@@ -141,11 +144,10 @@ void remapToPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThr
         return;
     }
     TCellNearest search(palette);
-    const DiffusionKernel* kernel = kernelOf(dither);
-    if (kernel == nullptr) {
-        remapPlain(source24, seeThrough, search, firstIndex, out);
+    if (const DiffusedRemap diffused = diffusedRemapOf(dither)) {
+        diffused(source24, seeThrough, palette, search, firstIndex, out);
     } else {
-        remapDiffused(source24, seeThrough, palette, search, firstIndex, *kernel, out);
+        remapPlain(source24, seeThrough, search, firstIndex, out);
     }
 }
 
