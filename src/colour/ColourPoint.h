@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
+#include "platform/SeeThroughMask.h"
 
 #include <cstdint>
 #include <span>
@@ -28,6 +29,14 @@ inline float squaredDistance(const ColourPoint& a, const ColourPoint& b) {
 
 inline ColourPoint pointOf(Color c) {
     return {float(redOf(c)), float(greenOf(c)), float(blueOf(c))};
+}
+
+// A mask's bytes, row by row; empty for an empty mask.
+inline std::span<const std::uint8_t> maskBytes(const SeeThroughMask& mask) {
+    if (mask.empty()) {
+        return {};
+    }
+    return {mask.row(0), std::size_t(mask.width()) * std::size_t(mask.height())};
 }
 
 // Calls visit(x, y, colour) for every pixel of a 24-bit bitmap that the mask (one byte per

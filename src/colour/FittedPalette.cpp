@@ -1,7 +1,6 @@
 #include "colour/FittedPalette.h"
 
 #include "colour/ColourHistogram.h"
-#include "colour/DistinctColours.h"
 #include "colour/KMeansRefine.h"
 #include "colour/MedianCut.h"
 
@@ -21,12 +20,8 @@ std::uint8_t roundedByte(float v) {
 
 } // namespace
 
-std::vector<Color> fitPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                              int slots) {
-    if (auto exact = distinctColours(source24, seeThrough, std::size_t(slots))) {
-        return *exact;
-    }
-    const std::vector<WeightedColour> histogram = colourHistogram(source24, seeThrough);
+std::vector<Color> fitPalette(const Bitmap& source24, const SeeThroughMask& seeThrough, int slots) {
+    const std::vector<WeightedColour> histogram = colourHistogram(source24, maskBytes(seeThrough));
     InitialPalette fit = medianCutPalette(histogram, slots);
     refineByKMeans(fit.colours, histogram, fit.entryOf, kKMeansPasses);
     std::vector<Color> colours;

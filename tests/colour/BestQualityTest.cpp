@@ -73,12 +73,12 @@ std::vector<std::uint8_t> bytesOf(const Bitmap& image) {
     return bytes;
 }
 
-// A mask of scattered blobs, one byte per pixel.
-std::vector<std::uint8_t> blobMask(int width, int height) {
-    std::vector<std::uint8_t> mask(std::size_t(width) * std::size_t(height));
+// A mask of scattered blobs.
+SeeThroughMask blobMask(int width, int height) {
+    SeeThroughMask mask(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            mask[std::size_t(y * width + x)] = ((x / 7 + y / 5) % 3 == 0) ? 1 : 0;
+            mask.set(x, y, (x / 7 + y / 5) % 3 == 0);
         }
     }
     return mask;
@@ -177,7 +177,7 @@ TEST(ReduceBestQuality, SeeThroughPixelsTakeIndexZeroAndNothingElse) {
     const auto mask = blobMask(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (mask[std::size_t(y * image.width() + x)] != 0) {
+            if (mask.at(x, y)) {
                 repainted.setPixel(x, y, makeColor(std::uint8_t(x), 0, std::uint8_t(y)));
             }
         }
@@ -192,7 +192,7 @@ TEST(ReduceBestQuality, SeeThroughPixelsTakeIndexZeroAndNothingElse) {
         }
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                const bool masked = mask[std::size_t(y * image.width() + x)] != 0;
+                const bool masked = mask.at(x, y);
                 EXPECT_EQ(result->pixelIndex(x, y) == 0, masked) << x << "," << y;
             }
         }
@@ -219,27 +219,25 @@ TEST(ReduceBestQuality, ImagesThatFitKeepEveryColour) {
             image.setPixel(i % 40, i / 40,
                            palette[std::size_t(i < c.colours ? i : random() % c.colours)]);
         }
-        const auto mask = c.masked ? blobMask(40, 30) : std::vector<std::uint8_t>{};
-        // Masked pixels are painted over so that each colour still shows somewhere.
+        // The first pixels stay shown, so that each colour shows somewhere.
+        SeeThroughMask mask = c.masked ? blobMask(40, 30) : SeeThroughMask();
         for (int i = 0; c.masked && i < c.colours; ++i) {
-            image.setPixel(i % 40, i / 40, palette[std::size_t(i)]);
-        }
-        std::vector<std::uint8_t> usedMask = mask;
-        for (int i = 0; c.masked && i < c.colours; ++i) {
-            usedMask[std::size_t(i)] = 0;
+            mask.set(i % 40, i / 40, false);
         }
         for (TDitherKind kind : kAllKinds) {
             SCOPED_TRACE(std::string(c.name) + " dither " + std::to_string(kind));
-            const auto result = ReduceBestQuality(image, kind, usedMask);
+            const auto result = ReduceBestQuality(image, kind, mask);
             const std::size_t first = c.masked ? 1 : 0;
-            ASSERT_EQ(result->palette().size(), first + std::size_t(c.colours));
+            ASSERT_EQ(result->palette().size(), 256u);
             for (int i = 0; i < c.colours; ++i) { // in the order first met
                 EXPECT_EQ(result->palette()[first + std::size_t(i)].color(),
                           palette[std::size_t(i)]);
             }
             for (int i = 0; i < 40 * 30; ++i) {
-                if (usedMask.empty() || usedMask[std::size_t(i)] == 0) {
+                if (mask.empty() || !mask.at(i % 40, i / 40)) {
                     ASSERT_EQ(result->pixel(i % 40, i / 40), image.pixel(i % 40, i / 40)) << i;
+                } else {
+                    ASSERT_EQ(result->pixelIndex(i % 40, i / 40), 0u) << i;
                 }
             }
         }
@@ -248,7 +246,7 @@ TEST(ReduceBestQuality, ImagesThatFitKeepEveryColour) {
 
 TEST(ReduceBestQuality, BadArgumentsAreRefused) {
     const Bitmap image = randomImage(8, 4, 1);
-    const std::vector<std::uint8_t> shortMask(31, 0);
+    const SeeThroughMask shortMask(8, 3);
     Bitmap indexed(8, 4, PixelFormat::pf8bit);
     EXPECT_THROW(ReduceBestQuality(indexed, dkNone), EInvalidGraphicOperation);
     EXPECT_THROW(ReduceBestQuality(image, dkNone, shortMask), EInvalidGraphicOperation);
