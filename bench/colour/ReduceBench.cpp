@@ -1,5 +1,6 @@
 // Megapixels per second of the colour reduction on the sample photographs and a
 // 640 x 640 image, whole and by stage (octree palette, matcher alone).
+#include "DitherNames.h"
 #include "PhotoSet.h"
 
 #include "colour/ColorLookup.h"
@@ -11,9 +12,6 @@
 namespace pelmora::bench {
 
 namespace {
-
-const char* const kDitherNames[] = {"None",   "FloydSteinberg", "Stucki", "Sierra",
-                                    "Jarvis", "StevensonArce",  "Burkes"};
 
 std::vector<const Bitmap*> imagesFor(benchmark::State& state, bool photographs) {
     std::vector<const Bitmap*> images;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Color.h"
+#include "platform/SeeThroughMask.h"
+
+#include <cstdint>
+#include <span>
+
+namespace pelmora {
+
+// A point in RGB space; fitted colours live here until they are rounded to bytes.
+struct ColourPoint {
+    float red;
+    float green;
+    float blue;
+};
+
+// A colour standing for `weight` pixels.
+struct WeightedColour {
+    ColourPoint colour;
+    float weight;
+};
+
+inline float squaredDistance(const ColourPoint& a, const ColourPoint& b) {
+    const float dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+    return dr * dr + dg * dg + db * db;
+}
+
+inline ColourPoint pointOf(Color c) {
+    return {float(redOf(c)), float(greenOf(c)), float(blueOf(c))};
+}
+
+// A mask's bytes, row by row; empty for an empty mask.
+inline std::span<const std::uint8_t> maskBytes(const SeeThroughMask& mask) {
+    if (mask.empty()) {
+        return {};
+    }
+    return {mask.row(0), std::size_t(mask.width()) * std::size_t(mask.height())};
+}
+
+// Calls visit(x, y, colour) for every pixel of a 24-bit bitmap that the mask (one byte per
+// pixel, row by row, non-zero = see-through) leaves opaque; an empty mask leaves all.
+template <class Visit>
+void forEachOpaquePixel(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
+                        Visit&& visit) {
+    const std::size_t width = std::size_t(source24.width());
+    for (int y = 0; y < source24.height(); ++y) {
+        const std::uint8_t* p = source24.scanLine(y);
+        const std::uint8_t* masked =
+            seeThrough.empty() ? nullptr : seeThrough.data() + std::size_t(y) * width;
+        for (std::size_t x = 0; x < width; ++x, p += 3) {
+            if (masked == nullptr || masked[x] == 0) {
+                visit(int(x), y, makeColor(p[2], p[1], p[0]));
+            }
+        }
+    }
+}
+
+} // namespace pelmora
