@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 using namespace pelmora;
 namespace fs = std::filesystem;
@@ -41,7 +42,9 @@ TEST(FileClassification, EveryRefusalHasItsReasonSizeAndMessage) {
         EXPECT_EQ(found.refusal, c.refusal);
         EXPECT_EQ(found.type, c.type);
         EXPECT_EQ(found.width, c.width);
-        EXPECT_EQ(found.message(), c.message);
+        // The texts, not their addresses: a build need not merge equal literals.
+        EXPECT_EQ(found.message() ? std::string(found.message()) : "",
+                  c.message ? std::string(c.message) : "");
         EXPECT_EQ(found.detail.empty(), c.refusal != R::notSupported && c.refusal != R::unreadable);
     }
 }
