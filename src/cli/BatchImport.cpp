@@ -54,9 +54,10 @@ void BatchListing::report(const ImportOutcome& r, const std::string& path) const
         std::fprintf(out_, "%s -> %s\n", path.c_str(), r.output.c_str());
         break;
     case ImportOutcome::Planned:
-        std::fprintf(out_, "%s\t%dx%d\t%s\t%s\ttransparent %s\n", path.c_str(), r.width, r.height,
-                     categoryName(r.category).c_str(), r.output.c_str(),
-                     colorName(r.transparent).c_str());
+        std::fprintf(out_, "%s\t%dx%d\t%s\t%s\ttransparent %s\t%s\n", path.c_str(), r.width,
+                     r.height, categoryName(r.category).c_str(), r.output.c_str(),
+                     r.transparent ? colorName(*r.transparent).c_str() : "none",
+                     r.exact ? "exact" : "reduced");
         break;
     case ImportOutcome::Uncategorized:
         std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,

@@ -142,13 +142,13 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
     }
     if (dryRun_) {
         file.outcome.output = OutputFileFor(job.sourcePath, file.outcome.category, settings_);
-        file.outcome.transparent =
-            chosenTransparentColor(*source, settings_.transparent).value_or(kBlack);
+        const ConversionPlan plan = PlanConversion(*source, settings_);
+        file.outcome.transparent = plan.transparent;
+        file.outcome.exact = plan.exact;
         file.settle(ImportOutcome::Planned);
     } else if (settings_.transparent.kind == TransparentChoice::choose) {
         // The chooser comes first, on the caller's thread.
-        file.working =
-            ReduceSourceImage(std::move(*source), settings_.ditherKind, settings_.transparent);
+        file.working = ReduceSourceImage(std::move(*source), settings_);
     } else {
         file.bytes = ConvertSourceImage(std::move(*source), settings_);
     }

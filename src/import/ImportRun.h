@@ -31,10 +31,11 @@ struct ImportOutcome {
     int width = 0; // known once the file is loaded by a sorting run
     int height = 0;
     TImgType category = itNone;
-    std::string output;         // the file written, or planned
-    std::string message;        // why it was rejected or failed
-    Color transparent = kBlack; // planned transparent colour
-    std::string shadowedBy;     // an older file the game shows instead of the output
+    std::string output;               // the file written, or planned
+    std::string message;              // why it was rejected or failed
+    std::optional<Color> transparent; // planned transparent colour; none without one
+    bool exact = false;               // planned to keep its exact colours
+    std::string shadowedBy;           // an older file the game shows instead of the output
 };
 
 // How files without a category are sorted by their pixel size.

@@ -12,6 +12,7 @@ SourceImage SourceImageOf(const TPicture& picture) {
         source.keyColor = png->KeyColor();
     }
     source.bitmap = ConvertToSourceBitmap(picture);
+    source.straight = picture.graphic()->straightImage();
     MarkPaletteTransparency(picture, source);
     source.topLeftColor = source.bitmap->pixel(0, 0);
     return source;

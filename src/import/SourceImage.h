@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imagefile/Picture.h"
+#include "imagefile/StraightImage.h"
 #include "platform/Bitmap.h"
 
 #include <memory>
@@ -9,9 +10,11 @@
 
 namespace pelmora {
 
-// A loaded file: its source bitmap and the colours that may become transparent.
+// A loaded file: its source bitmap (drawn over white), its straight colours with its own
+// see-through pixels, and the colours that may become transparent.
 struct SourceImage {
     std::unique_ptr<Bitmap> bitmap;
+    StraightImage straight;
     std::optional<Color> keyColor;        // a PNG source's key colour
     std::optional<Color> paletteColor;    // see MarkPaletteTransparency
     std::optional<unsigned> paletteIndex; // its index in the bitmap's palette

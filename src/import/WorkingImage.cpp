@@ -1,39 +1,149 @@
 #include "import/WorkingImage.h"
 
+#include "colour/ExactColors.h"
 #include "colour/Reduce.h"
 #include "import/EncodeOutput.h"
+#include "import/EntryZero.h"
 #include "import/KeepTransparentPixels.h"
 #include "import/SourceTransparency.h"
 #include "import/Transparency.h"
 
+#include <algorithm>
+
 namespace pelmora {
 
-std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, TDitherKind ditherKind,
-                                          const TransparentChoice& choice) {
-    std::unique_ptr<Bitmap> working =
-        ReduceToPalette(*source.bitmap, rkOctreeSystem, ditherKind, 0, nullptr);
-    source.bitmap.reset();
-    working->setTransparentColor(
-        chosenTransparentColor(source, choice).value_or(working->palette()[0].color()));
+namespace {
+
+// Entry 0 is kept for see-through pixels, or for a colour no pixel has.
+constexpr std::size_t kColorsBesideEntryZero = 255;
+
+// The one place where an image whose colours do not fit gets its palette. An empty mask
+// gives exactly the reduction of the whole image.
+TMaskedReduction reduceColors(Bitmap& colors, const SeeThroughMask& seeThrough,
+                              const ImportSettings& settings) {
+    return ReduceToPalette(colors, seeThrough, rkOctreeSystem, settings.ditherKind, 0, nullptr);
+}
+
+bool ownTransparency(const ImportSettings& settings) {
+    return settings.transparent.kind == TransparentChoice::fromSource;
+}
+
+// The shown colours of `image` when there are at most `limit` and the settings keep them.
+std::optional<std::vector<Color>> colorsToKeep(const Bitmap& image,
+                                               const SeeThroughMask& seeThrough, std::size_t limit,
+                                               const ImportSettings& settings) {
+    if (settings.reduce != TReduceMode::exactWhenFits) {
+        return std::nullopt;
+    }
+    if (image.pixelFormat() != PixelFormat::pf24bit) {
+        Bitmap copy = image;
+        copy.setPixelFormat(PixelFormat::pf24bit);
+        return CountShownColors(copy, seeThrough, limit);
+    }
+    return CountShownColors(image, seeThrough, limit);
+}
+
+// With the source's own transparency: its see-through pixels at entry 0, the rest in
+// their straight colours, exactly where they fit.
+std::unique_ptr<Bitmap> keepOwnTransparency(SourceImage source, const ImportSettings& settings) {
+    StraightImage& straight = source.straight;
+    const std::optional<Color> entryZero = chosenTransparentColor(source, settings.transparent);
+    std::unique_ptr<Bitmap> working;
+    if (const auto colors =
+            colorsToKeep(straight.colors, straight.seeThrough, kColorsBesideEntryZero, settings)) {
+        working = RemapExactly(straight.colors, straight.seeThrough, *colors, true);
+    } else if (straight.kind == TOwnTransparency::paletteEntry) {
+        // The engine's own rule for indexed art: its entry 0 pixels, whatever the reduction.
+        const std::vector<bool> keep = PixelsToKeepTransparent(source, settings.transparent);
+        source.straight = {};
+        working = std::move(reduceColors(*source.bitmap, {}, settings).image);
+        working->setTransparentColor(entryZero.value_or(working->palette()[0].color()));
+        MoveTransparentToFront(*working);
+        if (!keep.empty()) {
+            KeepTransparentPixels(*working, keep);
+        }
+        return working;
+    } else {
+        source.bitmap.reset();
+        TMaskedReduction reduced = reduceColors(straight.colors, straight.seeThrough, settings);
+        working = std::move(reduced.image);
+        if (reduced.seeThroughIndex) {
+            SwapWithEntryZero(*working, *reduced.seeThroughIndex);
+        } else {
+            FreeEntryZero(*working);
+        }
+    }
+    // Indexed art keeps its entry 0 as drawn; other shown colours stay exactly theirs.
+    SetEntryZeroColor(*working, entryZero.value_or(kBlack),
+                      straight.kind == TOwnTransparency::paletteEntry ? TwinEntry::nudged
+                                                                      : TwinEntry::yields);
+    return working;
+}
+
+// The palette of exactly `colors`; an `unshown` colour no pixel has goes first where there
+// is room.
+std::unique_ptr<Bitmap> exactWithColor(const Bitmap& image, std::vector<Color> colors,
+                                       std::optional<Color> unshown) {
+    if (unshown && colors.size() < Palette::kMaxEntries &&
+        std::find(colors.begin(), colors.end(), *unshown) == colors.end()) {
+        colors.insert(colors.begin(), *unshown);
+    }
+    return RemapExactly(image, {}, colors, false);
+}
+
+// With a transparent colour: the pixels of that colour go to entry 0 later.
+std::unique_ptr<Bitmap> keepChosenColor(SourceImage source, const ImportSettings& settings) {
+    const TransparentChoice& choice = settings.transparent;
+    Bitmap& image = *source.bitmap;
+    image.setPixelFormat(PixelFormat::pf24bit); // as the reduction would
+    const std::optional<Color> chosen = chosenTransparentColor(source, choice);
+    std::unique_ptr<Bitmap> working;
+    if (auto colors = colorsToKeep(image, {}, Palette::kMaxEntries, settings)) {
+        // A chosen colour the image lacks takes its nearest colour, as after a reduction. The
+        // reduced palette's entry 0 is black, whether the image has black or not.
+        working = exactWithColor(image, std::move(*colors),
+                                 chosen ? std::nullopt : std::optional(kBlack));
+        working->setTransparentColor(chosen.value_or(kBlack));
+    } else {
+        working = std::move(reduceColors(image, {}, settings).image);
+        working->setTransparentColor(chosen.value_or(working->palette()[0].color()));
+    }
     if (choice.kind == TransparentChoice::given) {
         working->setTransparent(true);
     }
     return working;
 }
 
+} // namespace
+
+ConversionPlan PlanConversion(const SourceImage& source, const ImportSettings& settings) {
+    const std::optional<Color> chosen = chosenTransparentColor(source, settings.transparent);
+    if (ownTransparency(settings)) {
+        const StraightImage& straight = source.straight;
+        return {colorsToKeep(straight.colors, straight.seeThrough, kColorsBesideEntryZero, settings)
+                    .has_value(),
+                straight.kind == TOwnTransparency::none ? std::nullopt
+                                                        : std::optional(chosen.value_or(kBlack))};
+    }
+    return {colorsToKeep(*source.bitmap, {}, Palette::kMaxEntries, settings).has_value(),
+            chosen.value_or(kBlack)};
+}
+
+std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, const ImportSettings& settings) {
+    return ownTransparency(settings) ? keepOwnTransparency(std::move(source), settings)
+                                     : keepChosenColor(std::move(source), settings);
+}
+
 std::unique_ptr<Bitmap> MakeWorkingBitmap(SourceImage source, const ImportSettings& settings,
                                           const TransparentChooser& chooser) {
-    const TransparentChoice& choice = settings.transparent;
-    const std::vector<bool> keep = PixelsToKeepTransparent(source, choice);
-    std::unique_ptr<Bitmap> working =
-        ReduceSourceImage(std::move(source), settings.ditherKind, choice);
-    if (choice.kind == TransparentChoice::choose && chooser) {
+    std::unique_ptr<Bitmap> working = ReduceSourceImage(std::move(source), settings);
+    if (ownTransparency(settings)) {
+        return working; // entry 0 is final
+    }
+    if (settings.transparent.kind == TransparentChoice::choose && chooser) {
         chooser(*working);
     }
     MoveTransparentToFront(*working);
-    if (!keep.empty()) {
-        KeepTransparentPixels(*working, keep);
-    }
     return working;
 }
 

@@ -18,14 +18,22 @@ namespace pelmora {
 // confirmed.
 using TransparentChooser = std::function<bool(Bitmap& working)>;
 
-// Reduces a source to the working bitmap and gives it its first transparent colour: the
+// What a conversion will make of a source, found without converting it.
+struct ConversionPlan {
+    bool exact = false;               // the palette is exactly the shown colours
+    std::optional<Color> transparent; // none when no pixel can be see-through
+};
+ConversionPlan PlanConversion(const SourceImage& source, const ImportSettings& settings);
+
+// Turns a source into the working bitmap and gives it its first transparent colour: the
 // choice's colour, else palette entry 0. A given colour is flagged as transparent. The
-// source is consumed.
-std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, TDitherKind ditherKind,
-                                          const TransparentChoice& choice = {});
+// shown colours stay exactly when they fit and the settings say so; otherwise the image is
+// reduced. For `fromSource`, entry 0 holds exactly the source's own see-through pixels
+// already. The source is consumed.
+std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, const ImportSettings& settings);
 
 // ReduceSourceImage, then the chooser for `choose`, then the transparent colour moved to
-// palette entry 0; for `fromSource`, index 0 then holds exactly the source's marked pixels.
+// palette entry 0.
 std::unique_ptr<Bitmap> MakeWorkingBitmap(SourceImage source, const ImportSettings& settings,
                                           const TransparentChooser& chooser = {});
 

@@ -179,7 +179,7 @@ TEST_F(TransparentOption, SourceTakesTheTransparentIndexOfAGif) {
     writeGif(gif, {kBlack, kMagenta, kGreen, kOrange}, 1);
     const RunResult dry = run({"--dry-run", gif.string()});
     ASSERT_EQ(dry.status, 0) << dry.err;
-    EXPECT_NE(dry.out.find("\ttransparent #FF00FF\n"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("\ttransparent #FF00FF\texact\n"), std::string::npos) << dry.out;
 
     const RunResult r = run({gif.string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -193,7 +193,7 @@ TEST_F(TransparentOption, TopLeftTakesTheCornerOfATrueColourPng) {
     const std::array<Rgb, 4> colours = {kBlack, kTopLeft, kGreen, kOrange};
     writeRgbPng(png, [&](int x, int y) { return colours[std::size_t(patternIndex(x, y))]; });
     const RunResult dry = run({"--dry-run", "--transparent", "top-left", png.string()});
-    EXPECT_NE(dry.out.find("\ttransparent #0AC81E\n"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("\ttransparent #0AC81E\texact\n"), std::string::npos) << dry.out;
 
     const RunResult r = run({"--transparent", "top-left", png.string()});
     ASSERT_EQ(r.status, 0) << r.err;

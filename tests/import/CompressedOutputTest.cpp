@@ -54,8 +54,10 @@ TEST(CompressedOutput, EveryLevelHoldsTheSameDataAsTheZlibWriterDid) {
     RegisterPictureFormats();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
+        ImportSettings reduced;
+        reduced.reduce = TReduceMode::always; // the bytes held are those of a reduced image
         const auto working =
-            MakeWorkingBitmap(LoadSourceImage((test::testdataDir() / c.file).string()), {});
+            MakeWorkingBitmap(LoadSourceImage((test::testdataDir() / c.file).string()), reduced);
         for (int level = 0; level <= 9; ++level) {
             SCOPED_TRACE("PNG level " + std::to_string(level));
             const auto file = encode(*working, TImportFileType::png, level);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         PELMORA_REQUIRE_TESTDATA();
         const auto path = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
-        working = ReduceSourceImage(LoadSourceImage(path.string()), dkFloydSteinberg);
+        working = ReduceSourceImage(LoadSourceImage(path.string()), ImportSettings{});
     }
 
     // The first pixel whose colour differs from `other`.

@@ -1,0 +1,88 @@
+#include "import/EntryZero.h"
+
+#include "colour/ExactColors.h"
+#include "import/KeepTransparentPixels.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace pelmora {
+
+namespace {
+
+std::vector<Color> colorsAfterZero(const Palette& palette) {
+    std::vector<Color> colors;
+    for (std::size_t k = 1; k < palette.size(); ++k) {
+        colors.push_back(palette[k].color());
+    }
+    return colors;
+}
+
+void replacePalette(Bitmap& working, std::vector<PaletteEntry> entries,
+                    std::vector<std::uint8_t> pixels) {
+    working.assign(working.width(), working.height(), PixelFormat::pf8bit,
+                   Palette(std::move(entries)), std::move(pixels));
+}
+
+std::vector<std::uint8_t> pixelsOf(const Bitmap& working) {
+    const std::size_t size = working.rowBytes() * std::size_t(working.height());
+    std::vector<std::uint8_t> pixels(size);
+    for (int y = 0; y < working.height(); ++y) {
+        std::copy_n(working.scanLine(y), working.rowBytes(),
+                    pixels.data() + working.rowBytes() * std::size_t(y));
+    }
+    return pixels;
+}
+
+} // namespace
+
+void SwapWithEntryZero(Bitmap& working, std::uint8_t index) {
+    if (index == 0 || index >= working.palette().size()) {
+        return;
+    }
+    std::vector<PaletteEntry> entries = working.palette().entries();
+    std::swap(entries[0], entries[index]);
+    std::vector<std::uint8_t> pixels = pixelsOf(working);
+    for (int y = 0; y < working.height(); ++y) {
+        std::uint8_t* row = pixels.data() + working.rowBytes() * std::size_t(y);
+        for (int x = 0; x < working.width(); ++x) {
+            row[x] = row[x] == index ? 0 : row[x] == 0 ? index : row[x];
+        }
+    }
+    replacePalette(working, std::move(entries), std::move(pixels));
+}
+
+void FreeEntryZero(Bitmap& working) {
+    if (working.palette().empty()) {
+        return;
+    }
+    const std::vector<Color> others = colorsAfterZero(working.palette());
+    const Color before = working.transparentColor();
+    // An unused colour at entry 0 sends every pixel there to a stand-in of entry 0's colour.
+    working.setTransparentColor(UnusedColor(others));
+    KeepTransparentPixels(
+        working, std::vector<bool>(std::size_t(working.width()) * std::size_t(working.height())));
+    working.setTransparentColor(before);
+}
+
+void SetEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin) {
+    if (working.palette().empty()) {
+        return;
+    }
+    const std::vector<Color> others = colorsAfterZero(working.palette());
+    const bool taken = std::find(others.begin(), others.end(), preferred) != others.end();
+    const Color zero = taken && twin == TwinEntry::yields ? UnusedColor(others) : preferred;
+    std::vector<PaletteEntry> entries = working.palette().entries();
+    const Color nudged = makeColor(redOf(preferred), greenOf(preferred), blueOf(preferred) ^ 1);
+    for (std::size_t k = 1; k < entries.size() && taken && twin == TwinEntry::nudged; ++k) {
+        if (entries[k].color() == preferred) {
+            entries[k] = PaletteEntry::fromColor(nudged, entries[k].peFlags);
+        }
+    }
+    entries[0] = PaletteEntry::fromColor(zero, entries[0].peFlags);
+    replacePalette(working, std::move(entries), pixelsOf(working));
+    working.setTransparentColor(zero);
+}
+
+} // namespace pelmora
