@@ -17,6 +17,7 @@
 #include "support/TestSupport.h"
 #include "ui/RadioGroup.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -95,10 +96,34 @@ void expectTransparentAtEntryZero(const test::DecodedPng& png, const std::string
     }
 }
 
-TEST_F(WindowImportTest, PngImportMatchesTheBatchImporterByteForByte) {
+// A choice of the options dialog and the batch importer's options that mean the same.
+struct MatchingChoices {
+    const char* name;
+    int transparencyItem;
+    bool exactColors;
+    std::vector<const char*> options;
+};
+
+const MatchingChoices kMatchingChoices[] = {
+    {"FirstEntryExact", 1, true, {"--transparent", "first-entry"}},
+    {"FirstEntryReduced", 1, false, {"--transparent", "first-entry", "--reduce", "always"}},
+    {"OwnTransparencyExact", 2, true, {"--transparent", "source"}},
+    {"OwnTransparencyReduced", 2, false, {"--transparent", "source", "--reduce", "always"}},
+};
+
+class WindowMatchesBatchTest : public WindowImportTest,
+                               public ::testing::WithParamInterface<MatchingChoices> {};
+
+TEST_P(WindowMatchesBatchTest, PngImportMatchesTheBatchImporterByteForByte) {
     PELMORA_REQUIRE_TESTDATA();
+    const MatchingChoices& choices = GetParam();
     gatherSamples();
-    answerOptions(0, 1);
+    dialogs.dialogAnswers.push_back([&](QDialog&) {
+        ImportForm->FileTypeGrp->setItemIndex(0);
+        ImportForm->TransGrp->setItemIndex(choices.transparencyItem);
+        ImportForm->ExactColorsChBx->setChecked(choices.exactColors);
+        return true;
+    });
     QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(main.isEnabled());
@@ -108,9 +133,12 @@ TEST_F(WindowImportTest, PngImportMatchesTheBatchImporterByteForByte) {
     const fs::path other = dir / "cli" / "Quest";
     fs::create_directories(other);
     std::ofstream(other / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
-    QStringList args = {"--project",     QString::fromStdString(other.string()),
-                        "--category",    "Picture",
-                        "--transparent", "first-entry"};
+    // The window's palette is the classic one.
+    QStringList args = {"--project", QString::fromStdString(other.string()), "--category",
+                        "Picture", "--quality", "classic"};
+    for (const char* option : choices.options) {
+        args.append(QString::fromLatin1(option));
+    }
     for (const char* source : kSources) {
         args.append(QString::fromStdString((test::testdataDir() / source).string()));
     }
@@ -129,10 +157,13 @@ TEST_F(WindowImportTest, PngImportMatchesTheBatchImporterByteForByte) {
             test::sameImageFile("window-" + written.filename().string(), bytes,
                                 test::readFileBytes(other / "Picture" / written.filename())));
     }
-    // Template.png's key colour is its teal background.
+    // Template.png's key colour is its teal background, under either choice.
     const auto templ = test::decodeWithLibpng(test::readFileBytes(output(kSources[0], ".png")));
     EXPECT_NE(templ.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Choices, WindowMatchesBatchTest, ::testing::ValuesIn(kMatchingChoices),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowImportTest, XyzImportWithTheChooserConfirmedForTheFirstFileOnly) {
     PELMORA_REQUIRE_TESTDATA();
