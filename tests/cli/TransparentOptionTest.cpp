@@ -99,6 +99,11 @@ void expectIndexZeroWhere(const fs::path& output, const Rgb& colour,
     EXPECT_EQ(pelmora::test::pngcheckComplaint(output), "");
 }
 
+// A shown pixel keeps its colour; one of the see-through colour may differ by one in blue.
+bool sameShownColour(const Rgb& out, const Rgb& in, const Rgb& seeThrough) {
+    return out == in || (in == seeThrough && out == Rgb{in[0], in[1], std::uint8_t(in[2] ^ 1)});
+}
+
 class TransparentOption : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,12 +124,13 @@ protected:
 
 } // namespace
 
-TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsByDefault) {
+TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsAndColoursByDefault) {
     PELMORA_REQUIRE_TESTDATA();
-    // The folders the game draws with palette index 0 left out.
-    const char* const folders[] = {"Battle",  "Battle2", "BattleCharSet", "BattleWeapon",
-                                   "CharSet", "ChipSet", "FaceSet",       "Frame",
-                                   "Monster", "Picture", "System",        "System2"};
+    // Every folder: the opaque backgrounds too keep each pixel's colour.
+    const char* const folders[] = {"Backdrop",     "Battle",   "Battle2", "BattleCharSet",
+                                   "BattleWeapon", "CharSet",  "ChipSet", "FaceSet",
+                                   "Frame",        "GameOver", "Monster", "Panorama",
+                                   "Picture",      "System",   "System2", "Title"};
     int compared = 0;
     for (const char* game : {"easyrpg-rtp", "easyrpg-testgame"}) {
         for (const char* folder : folders) {
@@ -149,6 +155,9 @@ TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsByDefault) 
                 EXPECT_EQ(out.palette[0], in.palette[0]);
                 for (std::size_t i = 0; i < in.pixels.size(); ++i) {
                     ASSERT_EQ(out.pixels[i] == 0, in.pixels[i] == 0) << "pixel " << i;
+                    ASSERT_TRUE(sameShownColour(out.palette[out.pixels[i]],
+                                                in.palette[in.pixels[i]], in.palette[0]))
+                        << "pixel " << i;
                 }
                 EXPECT_EQ(pelmora::test::pngcheckComplaint(output), "");
                 ++compared;
@@ -171,6 +180,9 @@ TEST_F(TransparentOption, AnXyzSourceKeepsThePixelsOfItsEntryZero) {
     EXPECT_EQ(out.palette[0], in.palette[0]);
     for (std::size_t i = 0; i < in.pixels.size(); ++i) {
         ASSERT_EQ(out.pixels[i] == 0, in.pixels[i] == 0) << "pixel " << i;
+        ASSERT_TRUE(
+            sameShownColour(out.palette[out.pixels[i]], in.palette[in.pixels[i]], in.palette[0]))
+            << "pixel " << i;
     }
 }
 
