@@ -15,9 +15,10 @@ namespace {
 constexpr const char* kUsageHead = R"(Usage: pelmora-import --project DIR [options] PATH...
 
 Imports image files into an RPG Maker 2000/2003 game project: each file is sorted
-into a resource category by its pixel size, reduced to a 256-colour palette whose
-entry 0 is the transparent colour, and written as an 8-bit PNG or XYZ file into the
-project's folder for that category, under the source file's name.
+into a resource category by its pixel size, given a palette of 256 entries (its
+own colours where they fit, else a reduction) whose entry 0 is the transparent
+colour, and written as an 8-bit PNG or XYZ file into the project's folder for that
+category, under the source file's name.
 
 PATH may be image files (bmp, ico, emf, wmf, jpg, jpeg, png, gif, xyz) or folders,
 whose image files are taken in name order.
@@ -27,9 +28,9 @@ Options:
 )";
 
 constexpr const char* kUsageTail = R"(  --transparent WHICH
-                     the colour that becomes palette entry 0, which the game
-                     draws as transparent: source (default), first-entry,
-                     top-left or #RRGGBB (see below)
+                     what becomes palette entry 0, which the game draws as
+                     transparent: source (default), first-entry, top-left or
+                     #RRGGBB (see below)
   --category NAME    import every file into this category folder (BackDrop,
                      Battle, CharSet, ChipSet, FaceSet, GameOver, Monster,
                      Panorama, Picture, System, Title, Battle2, BattleCharSet,
@@ -44,18 +45,24 @@ constexpr const char* kUsageTail = R"(  --transparent WHICH
   -r, --recursive    take image files from sub-folders too
   -j, --jobs N       convert N files at once (default: one per core); the
                      output is the same as with one job
-  -n, --dry-run      print each file's size, category and output path, and
-                     write nothing
+  -n, --dry-run      print each file's size, category, output path,
+                     transparent colour and whether its colours stay exact
+                     or are reduced, and write nothing
   -h, --help         show this text
 
-The game draws palette entry 0 as transparent (and ignores a PNG's tRNS); RPG
-Maker art keeps its background colour there. --transparent source keeps it: for a
-source with a palette (indexed PNG, BMP, GIF, XYZ) the pixels of its entry 0 (a
-GIF's transparent index), else the PNG key colour, else black. first-entry is the
-window's "Save first palette entry as transparent color": the PNG key colour, else
-black. top-left takes the colour of the top-left pixel; #RRGGBB takes that colour,
-and a PNG output records it as transparent. A colour the reduced image lacks takes
-its nearest palette colour.
+The game draws palette entry 0 as transparent (and ignores a PNG's tRNS and
+alpha). --transparent source keeps what the source itself leaves out: for an
+indexed source (PNG, BMP, GIF, XYZ) the pixels of its palette entry 0, e.g. the
+teal ground of an RPG Maker CharSet; for a source with alpha (RGBA or grey + alpha
+PNG, tRNS, a GIF's transparent index, an icon mask) the pixels whose alpha is
+below 128, the others in their own colours, e.g. the clear ground of a sprite; for
+a source with neither (JPEG, BMP of more than 8 bits, plain PNG) no pixel, e.g. a
+photograph, whose entry 0 holds a colour no pixel has ("transparent none" in
+--dry-run). first-entry is the window's "Save first palette entry as transparent
+color": the PNG key colour, else black. top-left takes the colour of the top-left
+pixel; #RRGGBB takes that colour, and a PNG output records it as transparent.
+These take the image drawn over white, and a colour the image lacks takes its
+nearest palette colour.
 
 An existing output file of the same name is replaced; where two sources give the
 same output file, the later one on the command line wins. The game looks a
