@@ -34,9 +34,10 @@ class WindowImportObserver : public ImportRunObserver {
 public:
     explicit WindowImportObserver(TPelmoraForm& form) : form_(form) {}
 
-    bool chooseTransparentColor(Bitmap& working, const std::string& sourcePath) override {
+    bool chooseTransparentColor(Bitmap& working, const SeeThroughMask& seeThrough,
+                                const std::string& sourcePath) override {
         return TransChooseForm->chooseTransparentColor(
-            working, &form_, fromNativePath(lastPathComponent(sourcePath)));
+            working, &form_, fromNativePath(lastPathComponent(sourcePath)), seeThrough);
     }
     bool cancelRequested() override { return ProgressForm->cancelRequested(); }
     void fileDone(std::size_t, const ImportOutcome& outcome) override {

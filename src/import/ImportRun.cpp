@@ -26,7 +26,7 @@ bool ImportRunObserver::goOnAfterError() const {
 bool ImportRunObserver::cancelRequested() {
     return false;
 }
-bool ImportRunObserver::chooseTransparentColor(Bitmap&, const std::string&) {
+bool ImportRunObserver::chooseTransparentColor(Bitmap&, const SeeThroughMask&, const std::string&) {
     return false;
 }
 void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
@@ -41,6 +41,7 @@ struct ImportRun::Prepared {
     ImportOutcome outcome;
     bool settled = false;
     std::unique_ptr<Bitmap> working;
+    SeeThroughMask seeThrough; // what the chooser shows see-through
     std::optional<std::vector<std::uint8_t>> bytes;
 
     void settle(ImportOutcome::Kind kind, std::string message = {}) {
@@ -148,6 +149,9 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         file.settle(ImportOutcome::Planned);
     } else if (settings_.transparent.kind == TransparentChoice::choose) {
         // The chooser comes first, on the caller's thread.
+        if (source->straight.kind == TOwnTransparency::alpha) {
+            file.seeThrough = std::move(source->straight.seeThrough);
+        }
         file.working = ReduceSourceImage(std::move(*source), settings_);
     } else {
         file.bytes = ConvertSourceImage(std::move(*source), settings_);
@@ -168,7 +172,8 @@ void ImportRun::prepare(const ImportJob& job, Prepared& file) const {
 void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
     Bitmap& working = *file.working;
     const Color before = working.transparentColor();
-    const bool confirmed = observer.chooseTransparentColor(working, job.sourcePath);
+    const bool confirmed =
+        observer.chooseTransparentColor(working, file.seeThrough, job.sourcePath);
     working.setTransparentColor(confirmed ? working.transparentColor() : before);
     working.setTransparent(confirmed);
     MoveTransparentToFront(working);
@@ -177,6 +182,7 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
         1, 1, 1, [&](std::size_t) { file.bytes = EncodeWorkingBitmap(working, settings_); });
     aside.await(0, [&] { observer.keepAlive(); });
     file.working.reset();
+    file.seeThrough = {};
 }
 
 void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {

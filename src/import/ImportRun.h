@@ -56,10 +56,12 @@ public:
     // Asked before each file; true ends the run before it, after the file in hand is done.
     virtual bool cancelRequested();
     // For TransparentChoice::choose, once per file before it is written: lets the user pick
-    // the transparent colour of `working`, made from `sourcePath`, and says whether the user
-    // confirmed. Only a
-    // confirmed choice counts; the run then sets the transparent flag itself.
-    virtual bool chooseTransparentColor(Bitmap& working, const std::string& sourcePath);
+    // the transparent colour of `working`, made from `sourcePath`, among the pixels that
+    // `seeThrough` (the source's own see-through pixels, or empty) leaves shown, and says
+    // whether the user confirmed. Only a confirmed choice counts; the run then sets the
+    // transparent flag itself.
+    virtual bool chooseTransparentColor(Bitmap& working, const SeeThroughMask& seeThrough,
+                                        const std::string& sourcePath);
     // File `index` of the jobs is done; `outcome` says how.
     virtual void fileDone(std::size_t index, const ImportOutcome& outcome);
     // No writer took the file; the run goes on with the next one.

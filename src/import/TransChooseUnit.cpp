@@ -94,10 +94,11 @@ void TTransChooseForm::fitOuterSize() {
 }
 
 bool TTransChooseForm::chooseTransparentColor(Bitmap& working, const QWidget* owner,
-                                              const QString& fileName) {
+                                              const QString& fileName,
+                                              const SeeThroughMask& seeThrough) {
     // With many files in a run, the user must see which one this is.
     setWindowTitle(fileName.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + fileName);
-    Image->setPicture(working);
+    Image->setPicture(working, seeThrough);
     if (owner != nullptr) {
         centreOn(*this, *owner);
     }
@@ -113,7 +114,7 @@ bool TTransChooseForm::chooseTransparentColor(Bitmap& working, const QWidget* ow
 void TTransChooseForm::ImageClick(QPoint position) {
     const Bitmap& picture = Image->picture();
     if (position.x() >= 0 && position.y() >= 0 && position.x() < picture.width() &&
-        position.y() < picture.height()) {
+        position.y() < picture.height() && !Image->seeThrough(position)) {
         Image->setTransparentColor(picture.pixel(position.x(), position.y()));
     }
 }

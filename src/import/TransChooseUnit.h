@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/SeeThroughMask.h"
 
 #include <QDialog>
 
@@ -25,11 +26,13 @@ public:
     explicit TTransChooseForm(QWidget* parent = nullptr);
 
     // Shows a copy of `working` modally, centred on `owner` when given, seen through at its
-    // transparent colour, with `fileName` in the caption, and lets the user click another. On OK the bitmap takes the
-    // copy's colour with its transparent flag set and the result is true; otherwise it
-    // stays as it was.
+    // transparent colour and at the pixels `seeThrough` marks, with `fileName` in the
+    // caption, and lets the user click another among the shown pixels. On OK the bitmap
+    // takes the copy's colour with its transparent flag set and the result is true;
+    // otherwise it stays as it was.
     bool chooseTransparentColor(Bitmap& working, const QWidget* owner = nullptr,
-                                const QString& fileName = {});
+                                const QString& fileName = {},
+                                const SeeThroughMask& seeThrough = {});
 
     // Picks the colour of the image's pixel at `position` (its client coordinates).
     void ImageClick(QPoint position);

@@ -11,13 +11,22 @@ TransparentImage::TransparentImage(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::CrossCursor);
 }
 
-void TransparentImage::setPicture(const Bitmap& picture) {
+void TransparentImage::setPicture(const Bitmap& picture, const SeeThroughMask& seeThrough) {
     picture_ = picture;
+    const bool fits =
+        seeThrough.width() == picture.width() && seeThrough.height() == picture.height();
+    seeThrough_ = fits ? seeThrough : SeeThroughMask();
     if (picture_.pixelFormat() != PixelFormat::pf8bit) {
         picture_.setPixelFormat(PixelFormat::pf8bit);
     }
     picture_.setTransparent(true);
     rebuildImage();
+}
+
+bool TransparentImage::seeThrough(QPoint position) const {
+    return !seeThrough_.empty() && position.x() >= 0 && position.y() >= 0 &&
+           position.x() < seeThrough_.width() && position.y() < seeThrough_.height() &&
+           seeThrough_.at(position.x(), position.y());
 }
 
 void TransparentImage::setTransparentColor(Color color) {
@@ -26,7 +35,7 @@ void TransparentImage::setTransparentColor(Color color) {
 }
 
 // Every palette entry of the transparent colour becomes clear, so all pixels of that
-// colour vanish, whichever entry they use.
+// colour vanish, whichever entry they use; so do the pixels the mask marks.
 void TransparentImage::rebuildImage() {
     const int width = picture_.width();
     const int height = picture_.height();
@@ -37,10 +46,14 @@ void TransparentImage::rebuildImage() {
         colours[i] = c == picture_.transparentColor() ? qRgba(0, 0, 0, 0)
                                                       : qRgb(redOf(c), greenOf(c), blueOf(c));
     }
-    image_ = QImage(width, height, QImage::Format_Indexed8);
-    image_.setColorTable(colours);
+    image_ = QImage(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y) {
-        std::copy_n(picture_.scanLine(y), width, image_.scanLine(y));
+        const std::uint8_t* indices = picture_.scanLine(y);
+        const std::uint8_t* hidden = seeThrough_.empty() ? nullptr : seeThrough_.row(y);
+        auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            out[x] = hidden && hidden[x] ? qRgba(0, 0, 0, 0) : colours[indices[x]];
+        }
     }
     resize(width, height);
     update();

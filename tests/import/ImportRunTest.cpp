@@ -39,7 +39,8 @@ public:
     std::vector<std::string> chosenFor; // the source of each chooser call
     bool offThread = false;
 
-    bool chooseTransparentColor(Bitmap& working, const std::string& sourcePath) override {
+    bool chooseTransparentColor(Bitmap& working, const SeeThroughMask&,
+                                const std::string& sourcePath) override {
         checkThread();
         chosenFor.push_back(sourcePath);
         return chooser(working);

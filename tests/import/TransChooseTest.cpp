@@ -23,6 +23,16 @@ QColor qcolor(Color c) {
     return {redOf(c), greenOf(c), blueOf(c)};
 }
 
+// The run's chooser is the form, as in the main window.
+struct FormObserver : ImportRunObserver {
+    TTransChooseForm& form;
+    explicit FormObserver(TTransChooseForm& f) : form(f) {}
+    bool chooseTransparentColor(Bitmap& w, const SeeThroughMask& seeThrough,
+                                const std::string&) override {
+        return form.chooseTransparentColor(w, nullptr, {}, seeThrough);
+    }
+};
+
 class TransChooseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,13 +153,7 @@ TEST_F(TransChooseTest, EscDoesNothingButTheCloseBoxCloses) {
 
 TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
     // What the main window does in transparency mode 0: the run asks, the chooser answers.
-    struct Observer : ImportRunObserver {
-        TTransChooseForm& form;
-        explicit Observer(TTransChooseForm& f) : form(f) {}
-        bool chooseTransparentColor(Bitmap& w, const std::string&) override {
-            return form.chooseTransparentColor(w);
-        }
-    } observer(form);
+    FormObserver observer(form);
     const QPoint other = pixelNotOf(working->transparentColor());
     const Color clicked = working->pixel(other.x(), other.y());
     answer({other}, true);
@@ -165,4 +169,51 @@ TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
               (std::array<std::uint8_t, 3>{redOf(clicked), greenOf(clicked), blueOf(clicked)}));
     EXPECT_TRUE(png.transparency);
     EXPECT_EQ(dialogs.dialogsShown, std::vector<QDialog*>{&form});
+}
+
+TEST_F(TransChooseTest, AnAlphaSourceShowsItsSeeThroughPixelsAndTheyCannotBePicked) {
+    // RGBA with every alpha from clear to opaque; libpng's rows give each pixel's alpha.
+    const auto source = test::testdataDir() / "pngsuite/basn6a08.png";
+    const auto in = test::decodeWithLibpng(test::readFileBytes(source));
+    ASSERT_EQ(in.colorType, 6);
+    ASSERT_EQ(in.bitDepth, 8);
+    const auto clear = [&](int x, int y) {
+        return in.pixels[std::size_t(y * 32 + x) * 4 + 3] < 128;
+    };
+    const QPoint hidden(0, 0), shown(31, 31);
+    ASSERT_TRUE(clear(hidden.x(), hidden.y()));
+    ASSERT_FALSE(clear(shown.x(), shown.y()));
+    Color before = kBlack, picked = kBlack;
+    dialogs.dialogAnswers.push_back([&](QDialog&) {
+        const QImage ground = form.ScrollBox1->viewport()->grab().toImage();
+        const Bitmap& picture = form.Image->picture();
+        before = form.transparentColor();
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (clear(x, y)) {
+                    EXPECT_EQ(ground.pixelColor(x, y), QColor(208, 224, 240)) << x << "," << y;
+                } else if (picture.pixel(x, y) != before) {
+                    EXPECT_EQ(ground.pixelColor(x, y), qcolor(picture.pixel(x, y)))
+                        << x << "," << y;
+                }
+            }
+        }
+        QTest::mouseClick(form.Image, Qt::LeftButton, {}, hidden);
+        EXPECT_EQ(form.transparentColor(), before) << "a see-through pixel is no colour to pick";
+        picked = picture.pixel(shown.x(), shown.y());
+        QTest::mouseClick(form.Image, Qt::LeftButton, {}, shown);
+        EXPECT_EQ(form.transparentColor(), picked);
+        return true;
+    });
+    FormObserver observer(form);
+    test::TempDir temp;
+    std::ofstream(temp / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
+    ImportSettings settings;
+    settings.projectFolder = temp.path().string();
+    settings.transparent.kind = TransparentChoice::choose;
+    ImportRun(settings, {{itPicture, source.string()}}).run(observer);
+    ASSERT_EQ(dialogs.dialogsShown, std::vector<QDialog*>{&form});
+    const auto png = test::decodeWithLibpng(test::readFileBytes(temp / "Picture/basn6a08.png"));
+    EXPECT_EQ(png.palette[0],
+              (std::array<std::uint8_t, 3>{redOf(picked), greenOf(picked), blueOf(picked)}));
 }
