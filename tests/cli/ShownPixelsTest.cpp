@@ -1,8 +1,8 @@
 // What the game shows is what the artist made: see-through pixels at palette index 0 and
 // nowhere else, shown pixels in their own colours where they fit. Run through the real
 // pelmora-import; sources and outputs read back with libpng and giflib.
+#include "GameProject.h"
 #include "support/LibpngReader.h"
-#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <gif_lib.h>
@@ -18,8 +18,8 @@
 #include <memory>
 
 namespace fs = std::filesystem;
+using pelmora::test::ChildOutcome;
 using pelmora::test::DecodedPng;
-using pelmora::test::RunResult;
 
 namespace {
 
@@ -85,24 +85,6 @@ StraightPixels readStraightGif(const fs::path& path) {
     return image;
 }
 
-void writeRgbaPng(const fs::path& path, int width, int height,
-                  const std::function<Rgba(int x, int y)>& colour) {
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgba c = colour(x, y);
-            pixels.insert(pixels.end(), c.begin(), c.end());
-        }
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGBA;
-    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0)
-        << image.message;
-}
-
 // A character sheet as pixel-art editors save it: a see-through ground, black outlines
 // around coloured bodies, and with `soft`, edges that fade out.
 Rgba sprite(int x, int y, bool soft) {
@@ -124,26 +106,16 @@ Rgba gradient(int x, int y) {
     return {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), std::uint8_t(x < 128 ? 0 : 255)};
 }
 
-class ShownPixels : public ::testing::Test {
+class ShownPixels : public pelmora::test::GameProject {
 protected:
-    void SetUp() override {
-        fs::create_directory(project);
-        std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
-        fs::create_directory(scratch);
-    }
-
-    RunResult run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--project", project.string(), "--category", "Picture"});
-        return pelmora::test::runProgram(PELMORA_IMPORT_PROGRAM, args, scratch);
+    ChildOutcome runInPicture(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--category", "Picture"});
+        return run(args);
     }
     DecodedPng output(const fs::path& source) const {
         return pelmora::test::decodeWithLibpng(
             pelmora::test::readFileBytes(project / "Picture" / (source.stem().string() + ".png")));
     }
-
-    pelmora::test::TempDir temp;
-    fs::path project = temp.path() / "Game";
-    fs::path scratch = temp.path() / "scratch";
 };
 
 // Index 0 exactly where alpha is below 128; with `exact`, every other pixel its colour.
@@ -191,7 +163,7 @@ fs::path withoutGamma(const fs::path& folder, const char* relative) {
 
 fs::path made(const fs::path& folder, const char* name, int width, int height,
               const std::function<Rgba(int x, int y)>& colour) {
-    writeRgbaPng(folder / name, width, height, colour);
+    pelmora::test::writeWithLibpng(folder / name, width, height, 4, colour);
     return folder / name;
 }
 
@@ -251,12 +223,12 @@ TEST_P(AlphaSources, SeeThroughPixelsAreExactlyAtIndexZero) {
     ASSERT_FALSE(in.pixels.empty());
     std::vector<std::string> args = c.options;
     args.push_back(source.string());
-    const RunResult r = run(args);
-    ASSERT_EQ(r.status, 0) << r.err;
+    const ChildOutcome r = runInPicture(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
     expectShownAsMade(output(source), in, c.exact);
 
     args.insert(args.begin(), "--dry-run");
-    const RunResult dry = run(args);
+    const ChildOutcome dry = runInPicture(args);
     EXPECT_NE(dry.out.find(c.exact ? "\texact\n" : "\treduced\n"), std::string::npos) << dry.out;
 }
 
@@ -281,10 +253,10 @@ TEST_F(ShownPixels, PhotographsHaveNoSeeThroughPixel) {
         SCOPED_TRACE(folder);
         const std::vector<std::string> photos = photographs(folder);
         ASSERT_EQ(photos.size(), 24u);
-        const RunResult dry = run({"--dry-run", photos.front()});
+        const ChildOutcome dry = runInPicture({"--dry-run", photos.front()});
         EXPECT_NE(dry.out.find("\ttransparent none\treduced\n"), std::string::npos) << dry.out;
 
-        ASSERT_EQ(run(photos).status, 0);
+        ASSERT_EQ(runInPicture(photos).exitStatus, 0);
         for (const std::string& photo : photos) {
             SCOPED_TRACE(photo);
             const DecodedPng out = output(photo);
@@ -308,7 +280,7 @@ TEST_F(ShownPixels, FirstEntryOnManyColoursIsTheSameUnderEitherReduceMode) {
                                              "--quality",     "classic",
                                              "--reduce",      mode == 0 ? "auto" : "always"};
             args.insert(args.end(), photos.begin(), photos.end());
-            ASSERT_EQ(run(args).status, 0);
+            ASSERT_EQ(runInPicture(args).exitStatus, 0);
             for (const std::string& photo : photos) {
                 written[mode].push_back(pelmora::test::readFileBytes(
                     project / "Picture" / (fs::path(photo).stem().string() + ".png")));

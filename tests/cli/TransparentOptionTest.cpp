@@ -32,20 +32,10 @@ int patternIndex(int x, int y) {
 }
 
 void writeRgbPng(const fs::path& path, const std::function<Rgb(int x, int y)>& colour) {
-    std::vector<std::uint8_t> pixels;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const Rgb c = colour(x, y);
-            pixels.insert(pixels.end(), c.begin(), c.end());
-        }
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGB;
-    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0)
-        << image.message;
+    pelmora::test::writeWithLibpng(path, kWidth, kHeight, 3, [&](int x, int y) {
+        const Rgb c = colour(x, y);
+        return std::array<std::uint8_t, 4>{c[0], c[1], c[2], 255};
+    });
 }
 
 // A GIF89a of the pattern whose graphic control extension marks `transparentIndex`.

@@ -136,4 +136,23 @@ std::string pngcheckComplaint(const std::filesystem::path& file) {
     return status == 0 ? std::string() : "pngcheck: " + output;
 }
 
+void writeWithLibpng(const std::filesystem::path& path, int width, int height, int channels,
+                     const std::function<std::array<std::uint8_t, 4>(int x, int y)>& sample) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::array<std::uint8_t, 4> c = sample(x, y);
+            pixels.insert(pixels.end(), c.begin(), c.begin() + channels);
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) == 0) {
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    }
+}
+
 } // namespace pelmora::test

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ struct DecodedPng {
 
 // Throws std::runtime_error with libpng's message when the file does not decode.
 DecodedPng decodeWithLibpng(const std::vector<std::uint8_t>& file);
+
+// Writes an 8-bit RGB (3 channels) or RGBA (4) PNG through libpng's simplified writer: the
+// fixtures made as other programs make them. `sample(x, y)` gives a pixel's channels.
+void writeWithLibpng(const std::filesystem::path& path, int width, int height, int channels,
+                     const std::function<std::array<std::uint8_t, 4>(int x, int y)>& sample);
 
 // pngcheck's verdict: empty when it accepts the file or is not installed, else its output.
 std::string pngcheckComplaint(const std::filesystem::path& file);
