@@ -43,40 +43,51 @@ std::optional<std::vector<Color>> colorsToKeep(const Bitmap& image,
     return CountShownColors(image, seeThrough, limit);
 }
 
+// Indexed art that is reduced: the engine's own rule, its entry 0 pixels at index 0
+// whatever the reduction moved.
+std::unique_ptr<Bitmap> reduceIndexedArt(SourceImage source, const ImportSettings& settings) {
+    const std::vector<bool> keep = PixelsToKeepTransparent(source, settings.transparent);
+    const std::optional<Color> entryZero = chosenTransparentColor(source, settings.transparent);
+    source.straight = {};
+    std::unique_ptr<Bitmap> working = std::move(reduceColors(*source.bitmap, {}, settings).image);
+    working->setTransparentColor(entryZero.value_or(working->palette()[0].color()));
+    MoveTransparentToFront(*working);
+    if (!keep.empty()) {
+        KeepTransparentPixels(*working, keep);
+    }
+    return working;
+}
+
+// A reduction that leaves the see-through pixels out and gives them entry 0 alone; without
+// any, no pixel keeps entry 0.
+std::unique_ptr<Bitmap> reduceAroundSeeThrough(StraightImage& straight,
+                                               const ImportSettings& settings) {
+    TMaskedReduction reduced = reduceColors(straight.colors, straight.seeThrough, settings);
+    if (reduced.seeThroughIndex) {
+        SwapWithEntryZero(*reduced.image, *reduced.seeThroughIndex);
+    } else {
+        FreeEntryZero(*reduced.image);
+    }
+    return std::move(reduced.image);
+}
+
 // With the source's own transparency: its see-through pixels at entry 0, the rest in
 // their straight colours, exactly where they fit.
 std::unique_ptr<Bitmap> keepOwnTransparency(SourceImage source, const ImportSettings& settings) {
     StraightImage& straight = source.straight;
-    const std::optional<Color> entryZero = chosenTransparentColor(source, settings.transparent);
-    std::unique_ptr<Bitmap> working;
-    if (const auto colors =
-            colorsToKeep(straight.colors, straight.seeThrough, kColorsBesideEntryZero, settings)) {
-        working = RemapExactly(straight.colors, straight.seeThrough, *colors, true);
-    } else if (straight.kind == TOwnTransparency::paletteEntry) {
-        // The engine's own rule for indexed art: its entry 0 pixels, whatever the reduction.
-        const std::vector<bool> keep = PixelsToKeepTransparent(source, settings.transparent);
-        source.straight = {};
-        working = std::move(reduceColors(*source.bitmap, {}, settings).image);
-        working->setTransparentColor(entryZero.value_or(working->palette()[0].color()));
-        MoveTransparentToFront(*working);
-        if (!keep.empty()) {
-            KeepTransparentPixels(*working, keep);
-        }
-        return working;
-    } else {
-        source.bitmap.reset();
-        TMaskedReduction reduced = reduceColors(straight.colors, straight.seeThrough, settings);
-        working = std::move(reduced.image);
-        if (reduced.seeThroughIndex) {
-            SwapWithEntryZero(*working, *reduced.seeThroughIndex);
-        } else {
-            FreeEntryZero(*working);
-        }
+    const auto colors =
+        colorsToKeep(straight.colors, straight.seeThrough, kColorsBesideEntryZero, settings);
+    const bool indexed = straight.kind == TOwnTransparency::paletteEntry;
+    if (!colors && indexed) {
+        return reduceIndexedArt(std::move(source), settings);
     }
+    const Color entryZero = chosenTransparentColor(source, settings.transparent).value_or(kBlack);
+    source.bitmap.reset();
+    std::unique_ptr<Bitmap> working =
+        colors ? RemapExactly(straight.colors, straight.seeThrough, *colors, true)
+               : reduceAroundSeeThrough(straight, settings);
     // Indexed art keeps its entry 0 as drawn; other shown colours stay exactly theirs.
-    SetEntryZeroColor(*working, entryZero.value_or(kBlack),
-                      straight.kind == TOwnTransparency::paletteEntry ? TwinEntry::nudged
-                                                                      : TwinEntry::yields);
+    SetEntryZeroColor(*working, entryZero, indexed ? TwinEntry::nudged : TwinEntry::yields);
     return working;
 }
 
