@@ -1,4 +1,5 @@
 #include "import/Transparency.h"
+#include "import/EntryZero.h"
 #include "import/KeepTransparentPixels.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,51 @@ TEST(Transparency, PixelsLeavingEntryZeroOfAFullPaletteKeepAColourOfTheirOwn) {
     const std::uint8_t kept = b.scanLine(0)[257];
     EXPECT_NE(kept, 0);
     EXPECT_NE(b.palette()[kept].color(), kMagenta) << "entry " << int(kept);
+}
+
+TEST(EntryZero, SwapMovesPixelsByIndexNotByColour) {
+    Bitmap b = workingBitmap({57, 0, 2, 1, 57});
+    SwapWithEntryZero(b, 57);
+    EXPECT_EQ(b.palette()[0], (PaletteEntry{255, 0, 255, 7}));
+    EXPECT_EQ(b.palette()[57].color(), kBlack);
+    // The black of entry 2 stays at 2 beside the black now at 57.
+    EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{0, 57, 2, 1, 0}));
+}
+
+TEST(EntryZero, FreeingMovesItsPixelsToAnEntryOfTheSameColour) {
+    Bitmap b = workingBitmap({0, 1, 0, 57});
+    FreeEntryZero(b);
+    EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{2, 1, 2, 57}));
+    for (std::size_t k = 1; k < b.palette().size(); ++k) {
+        EXPECT_NE(b.palette()[k].color(), b.palette()[0].color()) << k;
+    }
+}
+
+TEST(EntryZero, ColourOfEntryZeroYieldsOrNudgesItsTwin) {
+    const Color absent = makeColor(1, 2, 3);
+    const struct {
+        Color preferred;
+        TwinEntry twin;
+        Color zero;
+        Color at57;
+    } cases[] = {
+        {absent, TwinEntry::yields, absent, kMagenta},
+        {absent, TwinEntry::nudged, absent, kMagenta},
+        {kMagenta, TwinEntry::nudged, kMagenta, makeColor(255, 0, 254)},
+    };
+    for (const auto& c : cases) {
+        Bitmap b = workingBitmap({57, 0, 2, 1});
+        SetEntryZeroColor(b, c.preferred, c.twin);
+        EXPECT_EQ(b.palette()[0].color(), c.zero);
+        EXPECT_EQ(b.palette()[57].color(), c.at57);
+        EXPECT_EQ(b.transparentColor(), c.zero);
+        EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{57, 0, 2, 1}));
+    }
+    // Yielding, entry 0 takes a colour no other entry holds.
+    Bitmap b = workingBitmap({57, 0});
+    SetEntryZeroColor(b, kMagenta, TwinEntry::yields);
+    EXPECT_EQ(b.palette()[57].color(), kMagenta);
+    for (std::size_t k = 1; k < b.palette().size(); ++k) {
+        EXPECT_NE(b.palette()[k].color(), b.palette()[0].color()) << k;
+    }
 }
