@@ -1,5 +1,6 @@
 #include "import/WorkingImage.h"
 
+#include "colour/BestQuality.h"
 #include "colour/ExactColors.h"
 #include "colour/Reduce.h"
 #include "import/EncodeOutput.h"
@@ -17,11 +18,24 @@ namespace {
 // Entry 0 is kept for see-through pixels, or for a colour no pixel has.
 constexpr std::size_t kColorsBesideEntryZero = 255;
 
-// The one place where an image whose colours do not fit gets its palette. An empty mask
-// gives exactly the reduction of the whole image.
+// The one place where an image whose colours do not fit gets its palette: the classic
+// octree or the best-quality fit, as the settings say. An empty mask gives exactly the
+// reduction of the whole image.
 TMaskedReduction reduceColors(Bitmap& colors, const SeeThroughMask& seeThrough,
                               const ImportSettings& settings) {
-    return ReduceToPalette(colors, seeThrough, rkOctreeSystem, settings.ditherKind, 0, nullptr);
+    if (settings.quality == TPaletteQuality::classic) {
+        return ReduceToPalette(colors, seeThrough, rkOctreeSystem, settings.ditherKind, 0, nullptr);
+    }
+    colors.setPixelFormat(PixelFormat::pf24bit); // as the classic reduction leaves it
+    // A mask without see-through pixels would only cost the image a palette entry.
+    const bool masked = seeThrough.any();
+    TMaskedReduction reduced{
+        ReduceBestQuality(colors, settings.ditherKind, masked ? seeThrough : SeeThroughMask{}),
+        std::nullopt};
+    if (masked) {
+        reduced.seeThroughIndex = 0;
+    }
+    return reduced;
 }
 
 bool ownTransparency(const ImportSettings& settings) {

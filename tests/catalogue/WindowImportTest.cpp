@@ -102,6 +102,7 @@ struct MatchingChoices {
     int transparencyItem;
     bool exactColors;
     std::vector<const char*> options;
+    int palette = 0; // the dialog's "Palette:" entry; 0 is classic
 };
 
 const MatchingChoices kMatchingChoices[] = {
@@ -109,6 +110,12 @@ const MatchingChoices kMatchingChoices[] = {
     {"FirstEntryReduced", 1, false, {"--transparent", "first-entry", "--reduce", "always"}},
     {"OwnTransparencyExact", 2, true, {"--transparent", "source"}},
     {"OwnTransparencyReduced", 2, false, {"--transparent", "source", "--reduce", "always"}},
+    {"BestQualityFirstEntryReduced",
+     1,
+     false,
+     {"--transparent", "first-entry", "--reduce", "always", "--quality", "best"},
+     1},
+    {"BestQualityOwnTransparency", 2, true, {"--transparent", "source", "--quality", "best"}, 1},
 };
 
 class WindowMatchesBatchTest : public WindowImportTest,
@@ -122,6 +129,7 @@ TEST_P(WindowMatchesBatchTest, PngImportMatchesTheBatchImporterByteForByte) {
         ImportForm->FileTypeGrp->setItemIndex(0);
         ImportForm->TransGrp->setItemIndex(choices.transparencyItem);
         ImportForm->ExactColorsChBx->setChecked(choices.exactColors);
+        ImportForm->PaletteBox->setCurrentIndex(choices.palette);
         return true;
     });
     QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
@@ -133,9 +141,10 @@ TEST_P(WindowMatchesBatchTest, PngImportMatchesTheBatchImporterByteForByte) {
     const fs::path other = dir / "cli" / "Quest";
     fs::create_directories(other);
     std::ofstream(other / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
-    // The window's palette is the classic one.
-    QStringList args = {"--project", QString::fromStdString(other.string()), "--category",
-                        "Picture", "--quality", "classic"};
+    // Classic unless the row says otherwise: the window's default.
+    QStringList args = {"--project",  QString::fromStdString(other.string()),
+                        "--category", "Picture",
+                        "--quality",  "classic"};
     for (const char* option : choices.options) {
         args.append(QString::fromLatin1(option));
     }

@@ -432,7 +432,8 @@ TEST_F(ImportProgram, XyzOutputHoldsThePaletteAndPixelsAtTheAskedLevel) {
     for (const auto& [options, zlibLevel, stored] : levels) {
         SCOPED_TRACE(::testing::PrintToString(options));
         std::vector<std::string> args =
-            withProject({"--format", "xyz", "--reduce", "always", "--transparent", "first-entry"});
+            withProject({"--format", "xyz", "--reduce", "always", "--quality", "classic",
+                         "--transparent", "first-entry"});
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(source.string());
         const RunResult r = run(args);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 using pelmora::test::ChildOutcome;
@@ -223,9 +224,15 @@ TEST_P(AlphaSources, SeeThroughPixelsAreExactlyAtIndexZero) {
     ASSERT_FALSE(in.pixels.empty());
     std::vector<std::string> args = c.options;
     args.push_back(source.string());
-    const ChildOutcome r = runInPicture(args);
-    ASSERT_EQ(r.exitStatus, 0) << r.err;
-    expectShownAsMade(output(source), in, c.exact);
+    // Neither palette may change which pixels are see-through or spoil exact colours.
+    for (const char* quality : {"classic", "best"}) {
+        SCOPED_TRACE(quality);
+        std::vector<std::string> withQuality = {"--quality", quality};
+        withQuality.insert(withQuality.end(), args.begin(), args.end());
+        const ChildOutcome r = runInPicture(withQuality);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        expectShownAsMade(output(source), in, c.exact);
+    }
 
     args.insert(args.begin(), "--dry-run");
     const ChildOutcome dry = runInPicture(args);
@@ -288,6 +295,29 @@ TEST_F(ShownPixels, FirstEntryOnManyColoursIsTheSameUnderEitherReduceMode) {
         }
         EXPECT_TRUE(written[0] == written[1]);
     }
+}
+
+// The fitted palette's bytes depend on nothing but the input: not on how many files are
+// converted at once, nor on which worker takes which file.
+TEST_F(ShownPixels, BestQualityWritesTheSameBytesWithAnyNumberOfJobs) {
+    PELMORA_REQUIRE_TESTDATA();
+    std::vector<std::string> photos = photographs("photos/png");
+    photos.resize(6);
+    std::vector<std::vector<std::uint8_t>> written[2];
+    for (int jobs = 1; jobs <= 2; ++jobs) {
+        std::vector<std::string> args = {"--quality", "best", "--jobs",
+                                         std::to_string(jobs * 3 - 2)};
+        args.insert(args.end(), photos.begin(), photos.end());
+        ASSERT_EQ(runInPicture(args).exitStatus, 0);
+        for (const std::string& photo : photos) {
+            written[jobs - 1].push_back(pelmora::test::readFileBytes(
+                project / "Picture" / (fs::path(photo).stem().string() + ".png")));
+        }
+    }
+    EXPECT_TRUE(written[0] == written[1]);
+    // A fitted palette uses its entries: no framing colours left unused.
+    const DecodedPng first = output(photos.front());
+    EXPECT_GT(std::set<std::uint8_t>(first.pixels.begin(), first.pixels.end()).size(), 250u);
 }
 
 } // namespace
