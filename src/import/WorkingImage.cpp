@@ -27,12 +27,11 @@ TMaskedReduction reduceColors(Bitmap& colors, const SeeThroughMask& seeThrough,
         return ReduceToPalette(colors, seeThrough, rkOctreeSystem, settings.ditherKind, 0, nullptr);
     }
     colors.setPixelFormat(PixelFormat::pf24bit); // as the classic reduction leaves it
-    // A mask without see-through pixels would only cost the image a palette entry.
-    const bool masked = seeThrough.any();
-    TMaskedReduction reduced{
-        ReduceBestQuality(colors, settings.ditherKind, masked ? seeThrough : SeeThroughMask{}),
-        std::nullopt};
-    if (masked) {
+    // A mask, even one without see-through pixels, keeps entry 0 out of the fit: the caller
+    // gives it to see-through pixels or to a colour no pixel has.
+    TMaskedReduction reduced{ReduceBestQuality(colors, settings.ditherKind, seeThrough),
+                             std::nullopt};
+    if (!seeThrough.empty()) {
         reduced.seeThroughIndex = 0;
     }
     return reduced;
@@ -76,7 +75,14 @@ std::unique_ptr<Bitmap> reduceIndexedArt(SourceImage source, const ImportSetting
 // any, no pixel keeps entry 0.
 std::unique_ptr<Bitmap> reduceAroundSeeThrough(StraightImage& straight,
                                                const ImportSettings& settings) {
-    TMaskedReduction reduced = reduceColors(straight.colors, straight.seeThrough, settings);
+    // Entry 0 is never a shown colour here, so a source without see-through pixels still
+    // leaves it out of the reduction.
+    const SeeThroughMask allShown =
+        straight.seeThrough.empty()
+            ? SeeThroughMask(straight.colors.width(), straight.colors.height())
+            : SeeThroughMask();
+    TMaskedReduction reduced = reduceColors(
+        straight.colors, straight.seeThrough.empty() ? allShown : straight.seeThrough, settings);
     if (reduced.seeThroughIndex) {
         SwapWithEntryZero(*reduced.image, *reduced.seeThroughIndex);
     } else {
