@@ -4,6 +4,7 @@
 #include "cli/UncategorisedReason.h"
 
 #include <chrono>
+#include <set>
 
 namespace pelmora {
 
@@ -32,6 +33,13 @@ public:
         std::fflush(out_);
         bar_.step();
     }
+    // A refused file was counted as imported; a refused folder is one failure more.
+    void notOnDisk(const std::string& path, const std::string& message) override {
+        bar_.clear();
+        std::fprintf(err_, "failed: %s\n", message.c_str());
+        counts.imported -= int(written_.erase(path));
+        ++counts.failed;
+    }
     // Before the summary or a failed wait for the disk is printed.
     void clearProgress() { bar_.clear(); }
 
@@ -46,6 +54,7 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     ProgressBar bar_;
+    std::set<std::string> written_;
 };
 
 void BatchListing::report(const ImportOutcome& r, const std::string& path) const {
@@ -76,6 +85,9 @@ void BatchListing::report(const ImportOutcome& r, const std::string& path) const
 }
 
 void BatchListing::count(const ImportOutcome& r) {
+    if (r.kind == ImportOutcome::Imported) {
+        written_.insert(r.output);
+    }
     counts.imported += r.kind == ImportOutcome::Imported || r.kind == ImportOutcome::Planned;
     counts.uncategorized += r.kind == ImportOutcome::Uncategorized;
     counts.rejected += r.kind == ImportOutcome::Rejected;

@@ -32,6 +32,7 @@ bool ImportRunObserver::chooseTransparentColor(Bitmap&) {
 void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
 void ImportRunObserver::exportFailed(const std::string&) {}
 void ImportRunObserver::outputShadowed(const std::string&, const std::string&) {}
+void ImportRunObserver::notOnDisk(const std::string&, const std::string&) {}
 void ImportRunObserver::keepAlive() {}
 
 // One file between its worker and its commit: its outcome so far; the working bitmap while
@@ -217,6 +218,17 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
     commit(job, file, observer);
 }
 
+// The window stops at the first refusal; the batch importer hears of each.
+void ImportRun::awaitDisk(DeferredSync& durable, ImportRunObserver& observer) const {
+    if (!goOn_) {
+        durable.sync();
+        return;
+    }
+    for (const DeferredSync::Refusal& refused : durable.syncEach()) {
+        observer.notOnDisk(refused.path, refused.message);
+    }
+}
+
 bool ImportRun::run(ImportRunObserver& observer) {
     checkProject(settings_.projectFolder);
     goOn_ = observer.goOnAfterError(); // before any worker reads it
@@ -241,7 +253,7 @@ bool ImportRun::run(ImportRunObserver& observer) {
         pipeline.release(i);
         observer.fileDone(i, outcome);
     }
-    durable.sync();
+    awaitDisk(durable, observer);
     return !cancelled;
 }
 

@@ -12,6 +12,7 @@
 
 namespace pelmora {
 
+class DeferredSync;
 class OrderedPipeline;
 
 // One file of a run: its category (2 .. 17), or itNone to sort it by its pixel size, and
@@ -64,6 +65,9 @@ public:
     virtual void exportFailed(const std::string& sourcePath);
     // `outputFile` was written, but the game finds `shownFile` first by the same name.
     virtual void outputShadowed(const std::string& outputFile, const std::string& shownFile);
+    // Only when going on after errors: `path`, a file the run wrote or its folder, did not
+    // reach the disk at the end of the run; `message` says why.
+    virtual void notOnDisk(const std::string& path, const std::string& message);
     // Called every few milliseconds while the run waits for its workers.
     virtual void keepAlive();
 };
@@ -106,6 +110,7 @@ private:
     void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
     void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
               ImportRunObserver& observer);
+    void awaitDisk(DeferredSync& durable, ImportRunObserver& observer) const;
 
     ImportSettings settings_;
     std::vector<ImportJob> jobs_;

@@ -140,18 +140,23 @@ TEST_F(ProcessFault, AWriteErrorReportedOnlyAtCloseFailsThatFileOnly) {
     EXPECT_TRUE(fs::exists(project / "System/system.png"));
 }
 
-// Every file was written, but the disk refused one at the end: the run has failed.
+// Every file was written, but the disk refused two of them at the end: each is named and
+// counted as failed, not as imported.
 TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
     writeBmp(source / "a.bmp", 160, 80);
+    writeBmp(source / "b.bmp", 160, 80);
+    writeBmp(source / "face.bmp", 192, 192);
     ChildSetup setup;
-    setup.environment = failingCalls("FSYNC", "/System/a.png");
-    const ChildOutcome r = run({(source / "a.bmp").string()}, setup);
+    setup.environment = failingCalls("FSYNC", "/System/");
+    const ChildOutcome r = run({source.string()}, setup);
     EXPECT_EQ(r.exitStatus, 1) << r.err;
-    EXPECT_NE(r.err.find("failed: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find((project / "System/a.png").string()), std::string::npos) << r.err;
+    for (const char* name : {"System/a.png", "System/b.png"}) {
+        EXPECT_NE(r.err.find("failed: Datei " + (project / name).string()), std::string::npos)
+            << r.err;
+    }
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("imported 1, uncategorised 0, rejected 0, failed 1", 0), 0u)
+    EXPECT_EQ(lines.back().rfind("imported 1, uncategorised 0, rejected 0, failed 2", 0), 0u)
         << lines.back();
 }
 
