@@ -7,9 +7,12 @@
 #include "platform/TemporaryFiles.h"
 #include "project/ProjectInfos.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <sys/stat.h>
 #include <utility>
 
 using namespace pelmora;
@@ -32,6 +35,31 @@ void prepareSignals() {
     removeTemporaryFilesOnTermination();
 }
 
+// Why `folder` is no game project, in the words that fit: a missing folder is not a folder
+// without a project.
+std::string projectProblem(const std::string& folder, const ERM2kInvalidPath& e) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return std::strerror(errno);
+    }
+    return S_ISDIR(info.st_mode) ? e.what() : "not a folder";
+}
+
+// The listing is part of the answer: a listing lost on its way out fails the run.
+bool standardOutputLost() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+        return false;
+    }
+    std::fprintf(stderr, "pelmora-import: cannot write to standard output%s%s\n",
+                 errno != 0 ? ": " : "", errno != 0 ? std::strerror(errno) : "");
+    return true;
+}
+
+int withOutputChecked(int status) {
+    return standardOutputLost() && status == 0 ? 1 : status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -44,7 +72,7 @@ int main(int argc, char* argv[]) {
     }
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
-        return 0;
+        return withOutputChecked(0);
     }
     prepareSignals();
     try {
@@ -54,15 +82,19 @@ int main(int argc, char* argv[]) {
         for (const std::string& problem : collected.problems) {
             std::fprintf(stderr, "failed: %s\n", problem.c_str());
         }
+        for (const std::string& folder : collected.foldersWithoutImages) {
+            std::fprintf(stderr, "warning: %s: no image files in this folder\n", folder.c_str());
+        }
         tuneAllocatorForShortRun(collected.files.size());
         BatchImport batch(options, std::move(collected.files), stdout, stderr);
         BatchCounts counts = batch.run();
         counts.failed += int(collected.problems.size());
         printSummary(counts, options.dryRun);
-        return exitStatusOf(counts);
+        return withOutputChecked(exitStatusOf(counts));
     } catch (const ERM2kInvalidPath& e) {
-        std::fprintf(stderr, "pelmora-import: %s: %s\n", options.settings.projectFolder.c_str(),
-                     e.what());
+        const std::string& folder = options.settings.projectFolder;
+        std::fprintf(stderr, "pelmora-import: %s: %s\n", folder.c_str(),
+                     projectProblem(folder, e).c_str());
         return kUsageStatus;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pelmora-import: %s\n", e.what());

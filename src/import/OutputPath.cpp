@@ -29,6 +29,11 @@ std::string OutputFileFor(const std::string& sourcePath, TImgType category,
 void CreateFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directory(folder, error);
+    if (error == std::errc::file_exists) {
+        // Only something other than a folder makes the name taken.
+        throw EWriteError("Cannot create the folder " + folder +
+                          ": a file of that name is in its place");
+    }
     if (error) {
         throw EWriteError("Cannot create the folder " + folder + ": " + error.message());
     }

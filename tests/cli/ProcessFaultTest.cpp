@@ -118,7 +118,11 @@ TEST_F(ProcessFault, AClosedOutputDoesNotStopTheImport) {
     setup.stdoutClosedPipe = true;
     const ChildOutcome r = run({(source / "a.bmp").string(), (source / "b.bmp").string()}, setup);
     ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    // The files go in, but the lost listing fails the run.
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write to standard output: " + std::string(std::strerror(EPIPE))),
+              std::string::npos)
+        << r.err;
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
     EXPECT_TRUE(fs::exists(project / "FaceSet/b.png"));
 }
