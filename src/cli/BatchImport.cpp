@@ -1,5 +1,6 @@
 #include "cli/BatchImport.h"
 
+#include "cli/EscapedName.h"
 #include "cli/ProgressBar.h"
 #include "cli/UncategorisedReason.h"
 
@@ -13,6 +14,9 @@ namespace {
 constexpr const char* kShadowedWarning =
     "warning: %s is written, but the game shows %s instead: it looks a resource up as .bmp, "
     "then .png, then .xyz\n";
+
+constexpr const char* kReplacedWarning =
+    "warning: %s replaces %s, imported earlier in this run: both are named %s\n";
 
 std::string categoryName(TImgType t) {
     return t == itUncategorized ? "Uncategorized" : std::string(ImgTypeFolder(t));
@@ -57,14 +61,16 @@ private:
     std::set<std::string> written_;
 };
 
-void BatchListing::report(const ImportOutcome& r, const std::string& path) const {
+void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath) const {
+    const std::string path = escapedName(sourcePath);
+    const std::string output = escapedName(r.output);
     switch (r.kind) {
     case ImportOutcome::Imported:
-        std::fprintf(out_, "%s -> %s\n", path.c_str(), r.output.c_str());
+        std::fprintf(out_, "%s -> %s\n", path.c_str(), output.c_str());
         break;
     case ImportOutcome::Planned:
         std::fprintf(out_, "%s\t%dx%d\t%s\t%s\ttransparent %s\n", path.c_str(), r.width, r.height,
-                     categoryName(r.category).c_str(), r.output.c_str(),
+                     categoryName(r.category).c_str(), output.c_str(),
                      colorName(r.transparent).c_str());
         break;
     case ImportOutcome::Uncategorized:
@@ -72,15 +78,19 @@ void BatchListing::report(const ImportOutcome& r, const std::string& path) const
                      uncategorisedReason(r.width, r.height, options_.maker2003).c_str());
         break;
     case ImportOutcome::Rejected:
-        std::fprintf(err_, "rejected: %s\n", r.message.c_str());
+        std::fprintf(err_, "rejected: %s\n", escapedName(r.message).c_str());
         break;
     case ImportOutcome::NotExported:
     case ImportOutcome::Failed:
-        std::fprintf(err_, "failed: %s: %s\n", path.c_str(), r.message.c_str());
+        std::fprintf(err_, "failed: %s: %s\n", path.c_str(), escapedName(r.message).c_str());
         break;
     }
     if (!r.shadowedBy.empty()) {
-        std::fprintf(err_, kShadowedWarning, r.output.c_str(), r.shadowedBy.c_str());
+        std::fprintf(err_, kShadowedWarning, output.c_str(), escapedName(r.shadowedBy).c_str());
+    }
+    if (!r.replaces.empty()) {
+        std::fprintf(err_, kReplacedWarning, path.c_str(), escapedName(r.replaces).c_str(),
+                     output.c_str());
     }
 }
 
@@ -89,6 +99,7 @@ void BatchListing::count(const ImportOutcome& r) {
         written_.insert(r.output);
     }
     counts.imported += r.kind == ImportOutcome::Imported || r.kind == ImportOutcome::Planned;
+    counts.replaced += !r.replaces.empty();
     counts.uncategorized += r.kind == ImportOutcome::Uncategorized;
     counts.rejected += r.kind == ImportOutcome::Rejected;
     counts.failed += r.kind == ImportOutcome::Failed || r.kind == ImportOutcome::NotExported;

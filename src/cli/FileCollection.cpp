@@ -94,7 +94,11 @@ private:
         std::sort(entries.begin(), entries.end());
         for (const fs::path& entry : entries) {
             struct stat entryInfo {};
-            if (::stat(entry.c_str(), &entryInfo) == 0 && S_ISDIR(entryInfo.st_mode)) {
+            const bool known = ::stat(entry.c_str(), &entryInfo) == 0;
+            if (!known && errno == ENAMETOOLONG && recursive_) {
+                // It may be a folder of pictures: passing over it would lose them unsaid.
+                result_.problems.push_back(entry.string() + ": " + std::strerror(errno));
+            } else if (known && S_ISDIR(entryInfo.st_mode)) {
                 if (recursive_) {
                     addFolder(entry, entryInfo);
                 }

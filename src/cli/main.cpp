@@ -1,6 +1,7 @@
 #include "cli/AllocatorTuning.h"
 #include "cli/BatchImport.h"
 #include "cli/CliOptions.h"
+#include "cli/EscapedName.h"
 #include "cli/FileCollection.h"
 #include "imagefile/Picture.h"
 #include "platform/Exceptions.h"
@@ -22,9 +23,12 @@ namespace {
 constexpr int kUsageStatus = 2;
 
 void printSummary(const BatchCounts& c, bool dryRun) {
-    std::printf("%s %d, uncategorised %d, rejected %d, failed %d, in %.2f s\n",
+    // Named only when it happened, so that the usual line stays as it was.
+    const std::string replaced =
+        c.replaced > 0 ? ", replaced by a later file " + std::to_string(c.replaced) : "";
+    std::printf("%s %d, uncategorised %d, rejected %d, failed %d%s, in %.2f s\n",
                 dryRun ? "would import" : "imported", c.imported, c.uncategorized, c.rejected,
-                c.failed, c.seconds);
+                c.failed, replaced.c_str(), c.seconds);
 }
 
 // A closed pipe or a file-size limit make the write fail instead of ending the process, so
@@ -80,10 +84,11 @@ int main(int argc, char* argv[]) {
         options.settings.projectFolder = TProjectInfos(options.settings.projectFolder).GetPath();
         CollectedFiles collected = collectImageFiles(options.paths, options.recursive);
         for (const std::string& problem : collected.problems) {
-            std::fprintf(stderr, "failed: %s\n", problem.c_str());
+            std::fprintf(stderr, "failed: %s\n", escapedName(problem).c_str());
         }
         for (const std::string& folder : collected.foldersWithoutImages) {
-            std::fprintf(stderr, "warning: %s: no image files in this folder\n", folder.c_str());
+            std::fprintf(stderr, "warning: %s: no image files in this folder\n",
+                         escapedName(folder).c_str());
         }
         tuneAllocatorForShortRun(collected.files.size());
         BatchImport batch(options, std::move(collected.files), stdout, stderr);

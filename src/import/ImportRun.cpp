@@ -17,6 +17,8 @@
 
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 namespace pelmora {
 
@@ -81,6 +83,25 @@ std::string memoryMessage(const ImportOutcome& outcome) {
                 : std::string("this size"));
 }
 
+// Remembers which source each output of the run came from, to tell when a later source
+// replaces an earlier one's output. The game's file lookup ignores letter case, and so does
+// this, so that a dry run, which creates no file to match, tells the same.
+class OutputSources {
+public:
+    void note(const std::string& sourcePath, ImportOutcome& outcome) {
+        if (outcome.kind != ImportOutcome::Imported && outcome.kind != ImportOutcome::Planned) {
+            return;
+        }
+        auto [it, inserted] = sources_.try_emplace(asciiLower(outcome.output), sourcePath);
+        if (!inserted) {
+            outcome.replaces = std::exchange(it->second, sourcePath);
+        }
+    }
+
+private:
+    std::unordered_map<std::string, std::string> sources_;
+};
+
 } // namespace
 
 ImportRun::ImportRun(ImportSettings settings, std::vector<ImportJob> jobs,
@@ -131,6 +152,11 @@ std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file)
 }
 
 void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
+    if (ExtractNameStem(job.sourcePath).empty()) {
+        // Its output would be a nameless hidden file such as "Picture/.png".
+        file.settle(ImportOutcome::Rejected, fileMessage(kNamelessFileMessage, job.sourcePath));
+        return;
+    }
     std::optional<SourceImage> source;
     if (job.category == itNone) {
         source = sort(job, file);
@@ -238,6 +264,7 @@ bool ImportRun::run(ImportRunObserver& observer) {
     // Declared after the files, so that its workers stop before the files go.
     OrderedPipeline pipeline(jobs_.size(), threads_, choosing ? kChooserWindow : 2 * threads_,
                              [&](std::size_t i) { prepare(jobs_[i], files[i]); });
+    OutputSources sources;
     bool cancelled = false;
     for (std::size_t i = 0; i < jobs_.size() && !(cancelled = observer.cancelRequested()); ++i) {
         try {
@@ -248,8 +275,9 @@ bool ImportRun::run(ImportRunObserver& observer) {
             }
             files[i].settle(ImportOutcome::Failed, e.what());
         }
-        const ImportOutcome outcome = std::move(files[i].outcome);
+        ImportOutcome outcome = std::move(files[i].outcome);
         files[i] = {};
+        sources.note(jobs_[i].sourcePath, outcome);
         pipeline.release(i);
         observer.fileDone(i, outcome);
     }

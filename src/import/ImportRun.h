@@ -25,6 +25,10 @@ struct ImportJob {
 // Shown for a file that no writer took; %s is the file's name.
 inline constexpr const char* kExportErrorMessage = "Error exporting the image \"%s\".";
 
+// Shown for a file whose name is nothing but an extension; %s is the file's name.
+inline constexpr const char* kNamelessFileMessage =
+    "The file \"%s\" has no name before its extension; not imported.";
+
 // What became of one file of a run.
 struct ImportOutcome {
     enum Kind { Imported, Planned, NotExported, Uncategorized, Rejected, Failed };
@@ -36,6 +40,7 @@ struct ImportOutcome {
     std::string message;        // why it was rejected or failed
     Color transparent = kBlack; // planned transparent colour
     std::string shadowedBy;     // an older file the game shows instead of the output
+    std::string replaces;       // an earlier source of the run with the same output
 };
 
 // How files without a category are sorted by their pixel size.

@@ -3,6 +3,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -22,8 +24,14 @@ std::string OutputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings) {
     const OutputFormat* format = outputFormatOf(settings.fileType);
     const std::string name = ExtractNameStem(sourcePath) + (format ? format->extension : "");
-    return resolveIgnoringCase(settings.projectFolder, {std::string(ImgTypeFolder(category)), name})
-        .string();
+    std::string output =
+        resolveIgnoringCase(settings.projectFolder, {std::string(ImgTypeFolder(category)), name})
+            .string();
+    // Checked here so that a dry run refuses what the real run could not write.
+    if (name.size() > NAME_MAX || output.size() >= PATH_MAX) {
+        throwWriteError(output, ENAMETOOLONG);
+    }
+    return output;
 }
 
 void CreateFolder(const std::string& folder) {

@@ -13,7 +13,8 @@ namespace pelmora {
 std::string ExtractNameStem(std::string_view path);
 
 // The output file of a source in a category: an existing category folder or file whose
-// name differs only in letter case is used instead of making a second one.
+// name differs only in letter case is used instead of making a second one. Throws
+// EWriteError for a path too long to be written.
 std::string OutputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings);
 
