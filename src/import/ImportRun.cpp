@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <new>
+#include <shared_mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -45,6 +46,7 @@ struct ImportRun::Prepared {
     bool settled = false;
     std::unique_ptr<Bitmap> working;
     std::optional<std::vector<std::uint8_t>> bytes;
+    bool outOfMemory = false; // to be tried again alone
 
     void settle(ImportOutcome::Kind kind, std::string message = {}) {
         outcome.kind = kind;
@@ -181,14 +183,31 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
     }
 }
 
+// On a worker: a file that finds too little memory is tried again alone, on the caller.
 void ImportRun::prepare(const ImportJob& job, Prepared& file) const {
+    std::shared_lock converting(memoryGate_);
+    try {
+        prepareOrThrow(job, file);
+    } catch (const std::bad_alloc&) {
+        file.outOfMemory = true;
+    }
+}
+
+// The memory the other workers held is free while no worker converts; what still fails is
+// too large for the machine, whatever the file holds.
+void ImportRun::retryAlone(const ImportJob& job, Prepared& file) const {
+    const ImportOutcome known = file.outcome; // the size, where sorting found it
+    file = {};
+    std::unique_lock alone(memoryGate_);
     try {
         prepareOrThrow(job, file);
     } catch (const std::bad_alloc&) {
         if (!goOn_) {
             throw;
         }
-        file.settle(ImportOutcome::Failed, memoryMessage(file.outcome));
+        file = {};
+        file.outcome = known;
+        file.settle(ImportOutcome::Failed, memoryMessage(known));
     }
 }
 
@@ -238,6 +257,9 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
         CreateCategoryFolder(job.category, settings_);
     }
     pipeline.await(i, [&] { observer.keepAlive(); });
+    if (file.outOfMemory) {
+        retryAlone(job, file);
+    }
     if (file.working) {
         choose(file, observer);
     }
@@ -269,6 +291,11 @@ bool ImportRun::run(ImportRunObserver& observer) {
     for (std::size_t i = 0; i < jobs_.size() && !(cancelled = observer.cancelRequested()); ++i) {
         try {
             step(i, pipeline, files[i], observer);
+        } catch (const std::bad_alloc&) {
+            if (!goOn_) {
+                throw;
+            }
+            files[i].settle(ImportOutcome::Failed, memoryMessage(files[i].outcome));
         } catch (const std::exception& e) {
             if (!goOn_) {
                 throw;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ public:
 private:
     struct Prepared;
     void prepare(const ImportJob& job, Prepared& file) const;
+    void retryAlone(const ImportJob& job, Prepared& file) const;
     void prepareOrThrow(const ImportJob& job, Prepared& file) const;
     std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
     void choose(Prepared& file, ImportRunObserver& observer) const;
@@ -123,6 +125,9 @@ private:
     std::optional<SizeSorting> sorting_;
     bool dryRun_ = false;
     bool goOn_ = false; // the observer's policy, read once per run
+    // Shared by the workers while they convert, held alone for a file tried again for lack
+    // of memory.
+    mutable std::shared_mutex memoryGate_;
 };
 
 } // namespace pelmora

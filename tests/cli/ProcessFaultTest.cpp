@@ -231,3 +231,24 @@ TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitGetsAClearAnswer) {
     EXPECT_EQ(r.err.find("std::bad_alloc"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
 }
+
+// Eight jobs at once need more address space than the limit gives (each thread's heap);
+// a file that finds too little is tried again while no other converts, and goes in.
+TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    constexpr int kFiles = 16;
+    for (int i = 0; i < kFiles; ++i) {
+        writeBlackPng(source / ("p" + std::to_string(i) + ".png"), 640, 480);
+    }
+    ChildSetup setup;
+    setup.addressLimit = 300u << 20;
+    const ChildOutcome r = run({"--jobs", "8", "--category", "Panorama", source.string()}, setup);
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err.find("supported"), std::string::npos) << r.err;
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_TRUE(fs::exists(project / "Panorama" / ("p" + std::to_string(i) + ".png"))) << i;
+    }
+}
