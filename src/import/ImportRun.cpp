@@ -170,7 +170,6 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         source = LoadSourceImage(job.sourcePath);
     }
     if (dryRun_) {
-        file.outcome.output = OutputFileFor(job.sourcePath, file.outcome.category, settings_);
         file.outcome.transparent =
             chosenTransparentColor(*source, settings_.transparent).value_or(kBlack);
         file.settle(ImportOutcome::Planned);
@@ -225,8 +224,12 @@ void ImportRun::choose(Prepared& file, ImportRunObserver& observer) const {
     file.working.reset();
 }
 
-void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
+void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) {
     if (file.settled) {
+        if (file.outcome.kind == ImportOutcome::Planned) {
+            file.outcome.output =
+                OutputFileFor(job.sourcePath, file.outcome.category, settings_, folders_);
+        }
         return;
     }
     if (!file.bytes) {
@@ -239,10 +242,11 @@ void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& 
     file.bytes.reset();
     // Resolved now, so that an earlier file of the same name decides its letter case.
     ImportOutcome& outcome = file.outcome;
-    outcome.output = OutputFileFor(job.sourcePath, outcome.category, settings_);
+    outcome.output = OutputFileFor(job.sourcePath, outcome.category, settings_, folders_);
     WriteOutputFile(outcome.output, bytes);
+    folders_.added(outcome.output);
     outcome.kind = ImportOutcome::Imported;
-    if (const auto shown = ShadowingFile(outcome.output)) {
+    if (const auto shown = ShadowingFile(outcome.output, folders_)) {
         outcome.shadowedBy = *shown;
         observer.outputShadowed(outcome.output, *shown);
     }
@@ -280,6 +284,7 @@ void ImportRun::awaitDisk(DeferredSync& durable, ImportRunObserver& observer) co
 bool ImportRun::run(ImportRunObserver& observer) {
     checkProject(settings_.projectFolder);
     goOn_ = observer.goOnAfterError(); // before any worker reads it
+    folders_ = {};                     // what another run wrote since is read afresh
     DeferredSync durable; // outlives the pipeline: a failed run still syncs what it wrote
     const bool choosing = settings_.transparent.kind == TransparentChoice::choose && !dryRun_;
     std::vector<Prepared> files(jobs_.size());

@@ -4,6 +4,7 @@
 #include "import/ImportSettings.h"
 #include "import/SourceImage.h"
 #include "platform/Bitmap.h"
+#include "platform/FolderIndex.h"
 
 #include <cstddef>
 #include <optional>
@@ -114,7 +115,7 @@ private:
     void prepareOrThrow(const ImportJob& job, Prepared& file) const;
     std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
     void choose(Prepared& file, ImportRunObserver& observer) const;
-    void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
+    void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer);
     void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
               ImportRunObserver& observer);
     void awaitDisk(DeferredSync& durable, ImportRunObserver& observer) const;
@@ -124,7 +125,8 @@ private:
     unsigned threads_;
     std::optional<SizeSorting> sorting_;
     bool dryRun_ = false;
-    bool goOn_ = false; // the observer's policy, read once per run
+    bool goOn_ = false;   // the observer's policy, read once per run
+    FolderIndex folders_; // the category folders, read once per run; the caller's only
     // Shared by the workers while they convert, held alone for a file tried again for lack
     // of memory.
     mutable std::shared_mutex memoryGate_;

@@ -1,6 +1,7 @@
 #include "import/OutputPath.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FolderIndex.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -22,10 +23,16 @@ std::string ExtractNameStem(std::string_view path) {
 
 std::string OutputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings) {
+    FolderIndex index;
+    return OutputFileFor(sourcePath, category, settings, index);
+}
+
+std::string OutputFileFor(const std::string& sourcePath, TImgType category,
+                          const ImportSettings& settings, FolderIndex& index) {
     const OutputFormat* format = outputFormatOf(settings.fileType);
     const std::string name = ExtractNameStem(sourcePath) + (format ? format->extension : "");
     std::string output =
-        resolveIgnoringCase(settings.projectFolder, {std::string(ImgTypeFolder(category)), name})
+        index.resolve(settings.projectFolder, {std::string(ImgTypeFolder(category)), name})
             .string();
     // Checked here so that a dry run refuses what the real run could not write.
     if (name.size() > NAME_MAX || output.size() >= PATH_MAX) {

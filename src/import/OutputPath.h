@@ -8,6 +8,8 @@
 
 namespace pelmora {
 
+class FolderIndex;
+
 // The file name of a path without its folder and without its last extension:
 // "hero.walk.png" gives "hero.walk", "README" stays, ".png" gives "".
 std::string ExtractNameStem(std::string_view path);
@@ -17,6 +19,9 @@ std::string ExtractNameStem(std::string_view path);
 // EWriteError for a path too long to be written.
 std::string OutputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings);
+// The same, looking the names up in a run's index of the folders.
+std::string OutputFileFor(const std::string& sourcePath, TImgType category,
+                          const ImportSettings& settings, FolderIndex& index);
 
 // Creates `folder` when it is missing; throws EWriteError when that fails.
 void CreateFolder(const std::string& folder);
