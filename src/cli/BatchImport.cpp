@@ -37,6 +37,10 @@ public:
         std::fflush(out_);
         bar_.step();
     }
+    void waitingForProject(const std::string& projectFolder) override {
+        std::fprintf(err_, "pelmora-import: another import into %s is running; waiting for it\n",
+                     escapedName(projectFolder).c_str());
+    }
     // A refused file was counted as imported; a refused folder is one failure more.
     void notOnDisk(const std::string& path, const std::string& message) override {
         bar_.clear();

@@ -11,6 +11,7 @@
 #include "import/WriteOutput.h"
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "project/ProjectInfos.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <shared_mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -36,6 +38,7 @@ void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
 void ImportRunObserver::exportFailed(const std::string&) {}
 void ImportRunObserver::outputShadowed(const std::string&, const std::string&) {}
 void ImportRunObserver::notOnDisk(const std::string&, const std::string&) {}
+void ImportRunObserver::waitingForProject(const std::string&) {}
 void ImportRunObserver::keepAlive() {}
 
 // One file between its worker and its commit: its outcome so far; the working bitmap while
@@ -281,8 +284,27 @@ void ImportRun::awaitDisk(DeferredSync& durable, ImportRunObserver& observer) co
     }
 }
 
+// Two runs into one project would interleave their files; the second waits its turn.
+bool ImportRun::awaitProject(FolderLock& project, ImportRunObserver& observer) const {
+    for (bool told = false; !project.take(); told = true) {
+        if (!told) {
+            observer.waitingForProject(settings_.projectFolder);
+        }
+        if (observer.cancelRequested()) {
+            return false;
+        }
+        observer.keepAlive();
+        std::this_thread::sleep_for(OrderedPipeline::kKeepAliveInterval);
+    }
+    return true;
+}
+
 bool ImportRun::run(ImportRunObserver& observer) {
     checkProject(settings_.projectFolder);
+    FolderLock project(settings_.projectFolder);
+    if (!dryRun_ && !awaitProject(project, observer)) {
+        return false;
+    }
     goOn_ = observer.goOnAfterError(); // before any worker reads it
     folders_ = {};                     // what another run wrote since is read afresh
     DeferredSync durable; // outlives the pipeline: a failed run still syncs what it wrote

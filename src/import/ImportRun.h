@@ -15,6 +15,7 @@
 namespace pelmora {
 
 class DeferredSync;
+class FolderLock;
 class OrderedPipeline;
 
 // One file of a run: its category (2 .. 17), or itNone to sort it by its pixel size, and
@@ -75,6 +76,9 @@ public:
     // Only when going on after errors: `path`, a file the run wrote or its folder, did not
     // reach the disk at the end of the run; `message` says why.
     virtual void notOnDisk(const std::string& path, const std::string& message);
+    // Another run is importing into the same project; this one waits until it ends
+    // (calling keepAlive and cancelRequested meanwhile).
+    virtual void waitingForProject(const std::string& projectFolder);
     // Called every few milliseconds while the run waits for its workers.
     virtual void keepAlive();
 };
@@ -85,7 +89,7 @@ public:
 // on worker threads, but everything visible happens as if one file after the other were
 // done in list order: category folders are made before their first file, a later source
 // wins where two share an output name. After the last file the run waits once until what
-// it wrote is on disk.
+// it wrote is on disk. One run at a time writes into a project: a second one waits.
 class ImportRun {
 public:
     // Checks the settings, the jobs and the project folder; throws before anything is
@@ -119,6 +123,7 @@ private:
     void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
               ImportRunObserver& observer);
     void awaitDisk(DeferredSync& durable, ImportRunObserver& observer) const;
+    bool awaitProject(FolderLock& project, ImportRunObserver& observer) const;
 
     ImportSettings settings_;
     std::vector<ImportJob> jobs_;

@@ -4,10 +4,14 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -251,4 +255,22 @@ TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
     for (int i = 0; i < kFiles; ++i) {
         EXPECT_TRUE(fs::exists(project / "Panorama" / ("p" + std::to_string(i) + ".png"))) << i;
     }
+}
+
+// Another run holds the project: this one says so, waits its turn and then imports. The
+// holder lets go after a while, whether or not the program has come to wait by then.
+TEST_F(ProcessFault, ASecondRunIntoOneProjectWaitsForTheFirst) {
+    writeBmp(source / "a.bmp", 160, 80);
+    const int held = ::open(project.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::jthread holder([held] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ::close(held);
+    });
+    const ChildOutcome r = run({(source / "a.bmp").string()});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("another import into " + project.string() + " is running; waiting"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(project / "System/a.png"));
 }
