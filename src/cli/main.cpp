@@ -81,7 +81,8 @@ int main(int argc, char* argv[]) {
     prepareSignals();
     try {
         RegisterPictureFormats();
-        options.settings.projectFolder = TProjectInfos(options.settings.projectFolder).GetPath();
+        options.settings.projectFolder =
+            TProjectInfos(options.settings.projectFolder, TProjectInfos::Icons::skip).GetPath();
         CollectedFiles collected = collectImageFiles(options.paths, options.recursive);
         for (const std::string& problem : collected.problems) {
             std::fprintf(stderr, "failed: %s\n", escapedName(problem).c_str());

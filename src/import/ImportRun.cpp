@@ -73,7 +73,7 @@ void checkJobs(const std::vector<ImportJob>& jobs, bool sorting) {
 
 // Raises ERM2kInvalidPath when the folder is no game project (any more).
 void checkProject(const std::string& folder) {
-    TProjectInfos(folder).CheckValid();
+    TProjectInfos(folder, TProjectInfos::Icons::skip).CheckValid();
 }
 
 std::string fileMessage(const char* format, const std::string& path) {

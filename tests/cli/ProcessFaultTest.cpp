@@ -185,17 +185,49 @@ TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
     }
 }
 
-TEST_F(ProcessFault, LeftoversOfEndedProcessesAreSweptAndLiveOnesKept) {
+// A process id says nothing across PID namespaces or machines: a file someone holds a lock
+// on is kept whatever its name says; one nobody holds goes once its process has ended here
+// or once it is an hour old, but never while it is younger than a minute.
+TEST_F(ProcessFault, LeftoversNobodyHoldsAreSweptAndHeldOnesKept) {
     fs::create_directory(project / "System");
-    const std::string stale = ".pelmora-" + std::to_string(endedProcessId()) + "-0.tmp";
-    const std::string live = ".pelmora-" + std::to_string(::getpid()) + "-0.tmp";
-    std::ofstream(project / "System" / stale) << "half an image";
-    std::ofstream(project / "System" / live) << "an image being written";
+    const pid_t ended = endedProcessId();
+    const struct {
+        pid_t owner;
+        int minutesOld;
+        bool held;
+        bool swept;
+    } cases[] = {
+        {ended, 2, false, true},        // the leftover of a run that ended
+        {ended, 2, true, false},        // a live run of another container
+        {ended, 0, false, false},       // maybe still being written where locks are not kept
+        {::getpid(), 0, false, false},  // a live run here
+        {::getpid(), 120, false, true}, // too old for any write, whoever made it
+    };
+    std::vector<int> locks;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const fs::path file =
+            project / "System" /
+            (".pelmora-" + std::to_string(cases[i].owner) + "-" + std::to_string(i) + ".tmp");
+        std::ofstream(file) << "part of an image";
+        fs::last_write_time(file, fs::file_time_type::clock::now() -
+                                      std::chrono::minutes(cases[i].minutesOld));
+        if (cases[i].held) {
+            locks.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+    }
     writeBmp(source / "a.bmp", 160, 80);
     const ChildOutcome r = run({(source / "a.bmp").string()});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_FALSE(fs::exists(project / "System" / stale));
-    EXPECT_TRUE(fs::exists(project / "System" / live));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const fs::path file =
+            project / "System" /
+            (".pelmora-" + std::to_string(cases[i].owner) + "-" + std::to_string(i) + ".tmp");
+        EXPECT_EQ(fs::exists(file), !cases[i].swept) << "case " << i;
+    }
+    for (const int fd : locks) {
+        ::close(fd);
+    }
 }
 
 // A run of another user is alive although this one may not signal it: its file stays.
@@ -272,5 +304,21 @@ TEST_F(ProcessFault, ASecondRunIntoOneProjectWaitsForTheFirst) {
     EXPECT_NE(r.err.find("another import into " + project.string() + " is running; waiting"),
               std::string::npos)
         << r.err;
+    EXPECT_TRUE(fs::exists(project / "System/a.png"));
+}
+
+// The batch importer shows no icons, so the game's program file is never read: under a
+// memory limit a large one costs nothing.
+TEST_F(ProcessFault, TheGamesProgramFileIsNotRead) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    std::ofstream(project / "RPG_RT.exe").close();
+    fs::resize_file(project / "RPG_RT.exe", 60u << 20);
+    writeBmp(source / "a.bmp", 160, 80);
+    ChildSetup setup;
+    setup.addressLimit = 100u << 20;
+    const ChildOutcome r = run({"--jobs", "1", (source / "a.bmp").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
 }
