@@ -322,3 +322,19 @@ TEST_F(ProcessFault, TheGamesProgramFileIsNotRead) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
 }
+
+// A small header in front of 200 MB: refused from the file's size, never read into memory.
+TEST_F(ProcessFault, AFileLargerThanAnyUsableImageIsRefusedUnread) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    writePngHeader(source / "big.png", 16, 16);
+    fs::resize_file(source / "big.png", 200u << 20);
+    ChildSetup setup;
+    setup.addressLimit = 100u << 20;
+    const ChildOutcome r = run({"--jobs", "1", (source / "big.png").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("rejected: The image \"big.png\" is too large; not added."),
+              std::string::npos)
+        << r.err;
+}
