@@ -159,7 +159,11 @@ std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file)
 void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
     if (ExtractNameStem(job.sourcePath).empty()) {
         // Its output would be a nameless hidden file such as "Picture/.png".
-        file.settle(ImportOutcome::Rejected, fileMessage(kNamelessFileMessage, job.sourcePath));
+        std::string message = fileMessage(kNamelessFileMessage, job.sourcePath);
+        if (!goOn_) {
+            throw EWriteError(message); // the window shows it, as any error of its run
+        }
+        file.settle(ImportOutcome::Rejected, std::move(message));
         return;
     }
     std::optional<SourceImage> source;
