@@ -1,9 +1,11 @@
 #include "cli/BatchImport.h"
 
+#include "cli/EscapedName.h"
 #include "cli/ProgressBar.h"
 #include "cli/UncategorisedReason.h"
 
 #include <chrono>
+#include <set>
 
 namespace pelmora {
 
@@ -12,6 +14,9 @@ namespace {
 constexpr const char* kShadowedWarning =
     "warning: %s is written, but the game shows %s instead: it looks a resource up as .bmp, "
     "then .png, then .xyz\n";
+
+constexpr const char* kReplacedWarning =
+    "warning: %s replaces %s, imported earlier in this run: both are named %s\n";
 
 std::string categoryName(TImgType t) {
     return t == itUncategorized ? "Uncategorized" : std::string(ImgTypeFolder(t));
@@ -32,6 +37,17 @@ public:
         std::fflush(out_);
         bar_.step();
     }
+    void waitingForProject(const std::string& projectFolder) override {
+        std::fprintf(err_, "pelmora-import: another import into %s is running; waiting for it\n",
+                     escapedName(projectFolder).c_str());
+    }
+    // A refused file was counted as imported; a refused folder is one failure more.
+    void notOnDisk(const std::string& path, const std::string& message) override {
+        bar_.clear();
+        std::fprintf(err_, "failed: %s\n", message.c_str());
+        counts.imported -= int(written_.erase(path));
+        ++counts.failed;
+    }
     // Before the summary or a failed wait for the disk is printed.
     void clearProgress() { bar_.clear(); }
 
@@ -46,16 +62,19 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     ProgressBar bar_;
+    std::set<std::string> written_;
 };
 
-void BatchListing::report(const ImportOutcome& r, const std::string& path) const {
+void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath) const {
+    const std::string path = escapedName(sourcePath);
+    const std::string output = escapedName(r.output);
     switch (r.kind) {
     case ImportOutcome::Imported:
-        std::fprintf(out_, "%s -> %s\n", path.c_str(), r.output.c_str());
+        std::fprintf(out_, "%s -> %s\n", path.c_str(), output.c_str());
         break;
     case ImportOutcome::Planned:
         std::fprintf(out_, "%s\t%dx%d\t%s\t%s\ttransparent %s\t%s\n", path.c_str(), r.width,
-                     r.height, categoryName(r.category).c_str(), r.output.c_str(),
+                     r.height, categoryName(r.category).c_str(), output.c_str(),
                      r.transparent ? colorName(*r.transparent).c_str() : "none",
                      r.exact ? "exact" : "reduced");
         break;
@@ -64,20 +83,28 @@ void BatchListing::report(const ImportOutcome& r, const std::string& path) const
                      uncategorisedReason(r.width, r.height, options_.maker2003).c_str());
         break;
     case ImportOutcome::Rejected:
-        std::fprintf(err_, "rejected: %s\n", r.message.c_str());
+        std::fprintf(err_, "rejected: %s\n", escapedName(r.message).c_str());
         break;
     case ImportOutcome::NotExported:
     case ImportOutcome::Failed:
-        std::fprintf(err_, "failed: %s: %s\n", path.c_str(), r.message.c_str());
+        std::fprintf(err_, "failed: %s: %s\n", path.c_str(), escapedName(r.message).c_str());
         break;
     }
     if (!r.shadowedBy.empty()) {
-        std::fprintf(err_, kShadowedWarning, r.output.c_str(), r.shadowedBy.c_str());
+        std::fprintf(err_, kShadowedWarning, output.c_str(), escapedName(r.shadowedBy).c_str());
+    }
+    if (!r.replaces.empty()) {
+        std::fprintf(err_, kReplacedWarning, path.c_str(), escapedName(r.replaces).c_str(),
+                     output.c_str());
     }
 }
 
 void BatchListing::count(const ImportOutcome& r) {
+    if (r.kind == ImportOutcome::Imported) {
+        written_.insert(r.output);
+    }
     counts.imported += r.kind == ImportOutcome::Imported || r.kind == ImportOutcome::Planned;
+    counts.replaced += !r.replaces.empty();
     counts.uncategorized += r.kind == ImportOutcome::Uncategorized;
     counts.rejected += r.kind == ImportOutcome::Rejected;
     counts.failed += r.kind == ImportOutcome::Failed || r.kind == ImportOutcome::NotExported;

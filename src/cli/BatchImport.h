@@ -14,6 +14,7 @@ struct BatchCounts {
     int uncategorized = 0;
     int rejected = 0;
     int failed = 0;
+    int replaced = 0; // imported, but replaced by a later file of the same output name
     double seconds = 0;
 };
 

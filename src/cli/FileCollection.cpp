@@ -29,6 +29,22 @@ class Collector {
 public:
     explicit Collector(bool recursive) : recursive_(recursive) {}
 
+    // A path of the command line.
+    void addGivenPath(const std::string& path) {
+        const std::size_t before = result_.files.size();
+        const std::size_t problemsBefore = result_.problems.size();
+        const std::size_t foldersBefore = seenFolders_.size();
+        addPath(path);
+        // Only a folder read now counts: one named twice gives nothing the second time.
+        if (seenFolders_.size() > foldersBefore && result_.files.size() == before &&
+            result_.problems.size() == problemsBefore) {
+            result_.foldersWithoutImages.push_back(path);
+        }
+    }
+
+    CollectedFiles take() { return std::move(result_); }
+
+private:
     void addPath(const std::string& path) {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
@@ -40,9 +56,6 @@ public:
         }
     }
 
-    CollectedFiles take() { return std::move(result_); }
-
-private:
     void addFile(const std::string& path, const struct stat& info) {
         if (!S_ISREG(info.st_mode)) {
             // Opening a FIFO or a device for reading may block for ever.
@@ -81,7 +94,11 @@ private:
         std::sort(entries.begin(), entries.end());
         for (const fs::path& entry : entries) {
             struct stat entryInfo {};
-            if (::stat(entry.c_str(), &entryInfo) == 0 && S_ISDIR(entryInfo.st_mode)) {
+            const bool known = ::stat(entry.c_str(), &entryInfo) == 0;
+            if (!known && errno == ENAMETOOLONG && recursive_) {
+                // It may be a folder of pictures: passing over it would lose them unsaid.
+                result_.problems.push_back(entry.string() + ": " + std::strerror(errno));
+            } else if (known && S_ISDIR(entryInfo.st_mode)) {
                 if (recursive_) {
                     addFolder(entry, entryInfo);
                 }
@@ -102,7 +119,7 @@ private:
 CollectedFiles collectImageFiles(const std::vector<std::string>& paths, bool recursive) {
     Collector collector(recursive);
     for (const std::string& path : paths) {
-        collector.addPath(path);
+        collector.addGivenPath(path);
     }
     return collector.take();
 }

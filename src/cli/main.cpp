@@ -1,15 +1,19 @@
 #include "cli/AllocatorTuning.h"
 #include "cli/BatchImport.h"
 #include "cli/CliOptions.h"
+#include "cli/EscapedName.h"
 #include "cli/FileCollection.h"
 #include "imagefile/Picture.h"
 #include "platform/Exceptions.h"
 #include "platform/TemporaryFiles.h"
 #include "project/ProjectInfos.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <sys/stat.h>
 #include <utility>
 
 using namespace pelmora;
@@ -19,9 +23,12 @@ namespace {
 constexpr int kUsageStatus = 2;
 
 void printSummary(const BatchCounts& c, bool dryRun) {
-    std::printf("%s %d, uncategorised %d, rejected %d, failed %d, in %.2f s\n",
+    // Named only when it happened, so that the usual line stays as it was.
+    const std::string replaced =
+        c.replaced > 0 ? ", replaced by a later file " + std::to_string(c.replaced) : "";
+    std::printf("%s %d, uncategorised %d, rejected %d, failed %d%s, in %.2f s\n",
                 dryRun ? "would import" : "imported", c.imported, c.uncategorized, c.rejected,
-                c.failed, c.seconds);
+                c.failed, replaced.c_str(), c.seconds);
 }
 
 // A closed pipe or a file-size limit make the write fail instead of ending the process, so
@@ -30,6 +37,31 @@ void prepareSignals() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     removeTemporaryFilesOnTermination();
+}
+
+// Why `folder` is no game project, in the words that fit: a missing folder is not a folder
+// without a project.
+std::string projectProblem(const std::string& folder, const ERM2kInvalidPath& e) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return std::strerror(errno);
+    }
+    return S_ISDIR(info.st_mode) ? e.what() : "not a folder";
+}
+
+// The listing is part of the answer: a listing lost on its way out fails the run.
+bool standardOutputLost() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+        return false;
+    }
+    std::fprintf(stderr, "pelmora-import: cannot write to standard output%s%s\n",
+                 errno != 0 ? ": " : "", errno != 0 ? std::strerror(errno) : "");
+    return true;
+}
+
+int withOutputChecked(int status) {
+    return standardOutputLost() && status == 0 ? 1 : status;
 }
 
 } // namespace
@@ -44,25 +76,31 @@ int main(int argc, char* argv[]) {
     }
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
-        return 0;
+        return withOutputChecked(0);
     }
     prepareSignals();
     try {
         RegisterPictureFormats();
-        options.settings.projectFolder = TProjectInfos(options.settings.projectFolder).GetPath();
+        options.settings.projectFolder =
+            TProjectInfos(options.settings.projectFolder, TProjectInfos::Icons::skip).GetPath();
         CollectedFiles collected = collectImageFiles(options.paths, options.recursive);
         for (const std::string& problem : collected.problems) {
-            std::fprintf(stderr, "failed: %s\n", problem.c_str());
+            std::fprintf(stderr, "failed: %s\n", escapedName(problem).c_str());
+        }
+        for (const std::string& folder : collected.foldersWithoutImages) {
+            std::fprintf(stderr, "warning: %s: no image files in this folder\n",
+                         escapedName(folder).c_str());
         }
         tuneAllocatorForShortRun(collected.files.size());
         BatchImport batch(options, std::move(collected.files), stdout, stderr);
         BatchCounts counts = batch.run();
         counts.failed += int(collected.problems.size());
         printSummary(counts, options.dryRun);
-        return exitStatusOf(counts);
+        return withOutputChecked(exitStatusOf(counts));
     } catch (const ERM2kInvalidPath& e) {
-        std::fprintf(stderr, "pelmora-import: %s: %s\n", options.settings.projectFolder.c_str(),
-                     e.what());
+        const std::string& folder = options.settings.projectFolder;
+        std::fprintf(stderr, "pelmora-import: %s: %s\n", folder.c_str(),
+                     projectProblem(folder, e).c_str());
         return kUsageStatus;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pelmora-import: %s\n", e.what());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace pelmora {
@@ -40,6 +41,9 @@ using GifFile = std::unique_ptr<GifFileType, GifCloser>;
     throw EInvalidGraphic("GIF: " + why);
 }
 [[noreturn]] void failCode(int code) {
+    if (code == D_GIF_ERR_NOT_ENOUGH_MEM) {
+        throw std::bad_alloc(); // the machine's fault, not the file's
+    }
     const char* text = GifErrorString(code);
     fail(text ? text : "decoding failed");
 }

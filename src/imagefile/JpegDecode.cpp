@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <jerror.h>
@@ -21,6 +22,7 @@ struct JpegDecoder::State {
     jpeg_progress_mgr progress{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
+    bool outOfMemory = false; // the machine's fault, not the file's
     bool created = false;
 
     ~State() {
@@ -44,6 +46,7 @@ JpegDecoder::State& stateOf(j_common_ptr info) {
 void onError(j_common_ptr info) {
     JpegDecoder::State& state = stateOf(info);
     info->err->format_message(info, state.message);
+    state.outOfMemory = info->err->msg_code == JERR_OUT_OF_MEMORY;
     std::longjmp(state.jump, 1);
 }
 
@@ -148,6 +151,9 @@ JpegDecoder::JpegDecoder(std::span<const std::uint8_t> data) : state_(std::make_
 JpegDecoder::~JpegDecoder() = default;
 
 void JpegDecoder::fail() const {
+    if (state_->outOfMemory) {
+        throw std::bad_alloc();
+    }
     throw EInvalidGraphic(std::string("JPEG: ") + state_->message);
 }
 

@@ -2,12 +2,14 @@
 
 #include "imagefile/Decoders.h"
 #include "imagefile/XYZ.h"
+#include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "platform/FileBytes.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
 #include <mutex>
+#include <sys/stat.h>
 
 namespace pelmora {
 
@@ -51,6 +53,22 @@ std::string fileExtension(std::string_view fileName) {
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+namespace {
+
+// A stat is cheaper than reading hundreds of megabytes only to refuse their image.
+void refuseFileTooLarge(const std::string& fileName) {
+    const auto limit = imageFileSizeLimit();
+    struct stat info {};
+    if (limit && ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        std::uint64_t(info.st_size) > *limit) {
+        throw EImageTooLarge("File of " + std::to_string(info.st_size) +
+                                 " bytes is too large for any image that can be used",
+                             0, 0);
+    }
+}
+
+} // namespace
+
 void LoadPicture(TPicture& picture, const std::string& fileName) {
     const std::string extension = fileExtension(fileName);
     const std::string lower = asciiLower(extension);
@@ -66,6 +84,10 @@ void LoadPicture(TPicture& picture, const std::string& fileName) {
         throw EInvalidGraphic(formatText("Unbekannte Bilddateierweiterung (.%s)", {extension}));
     }
     std::unique_ptr<TGraphic> graphic = format->create();
+    if (format->create == newMetafileImage) {
+        graphic->loadFromData({}); // refused whatever the file holds, so it is not read
+    }
+    refuseFileTooLarge(fileName);
     const std::vector<std::uint8_t> data = readWholeFile(fileName);
     graphic->loadFromData(data);
     picture.setGraphic(std::move(graphic));

@@ -2,11 +2,13 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace pelmora {
@@ -136,6 +138,14 @@ bool readImage(png_structp png, png_bytepp rows, const PngHeader& h) {
     return true;
 }
 
+// libpng's words for a failed allocation ("Out of memory", "IDAT: insufficient memory"):
+// the machine's fault, not the file's.
+bool saysOutOfMemory(const char* message) {
+    const std::string text = asciiLower(message);
+    return text.find("out of memory") != std::string::npos ||
+           text.find("insufficient memory") != std::string::npos;
+}
+
 } // namespace
 
 PngDecoder::PngDecoder(std::span<const std::uint8_t> data, PngSamples samples) {
@@ -175,6 +185,9 @@ PngDecoder::Structs::~Structs() {
 }
 
 void PngDecoder::fail() const {
+    if (saysOutOfMemory(source_.message)) {
+        throw std::bad_alloc();
+    }
     throw EInvalidGraphic(std::string("PNG: ") + source_.message);
 }
 

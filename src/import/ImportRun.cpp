@@ -11,12 +11,17 @@
 #include "import/WriteOutput.h"
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "project/ProjectInfos.h"
 
 #include <memory>
 #include <new>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 
 namespace pelmora {
 
@@ -32,6 +37,8 @@ bool ImportRunObserver::chooseTransparentColor(Bitmap&, const SeeThroughMask&, c
 void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
 void ImportRunObserver::exportFailed(const std::string&) {}
 void ImportRunObserver::outputShadowed(const std::string&, const std::string&) {}
+void ImportRunObserver::notOnDisk(const std::string&, const std::string&) {}
+void ImportRunObserver::waitingForProject(const std::string&) {}
 void ImportRunObserver::keepAlive() {}
 
 // One file between its worker and its commit: its outcome so far; the working bitmap while
@@ -43,6 +50,7 @@ struct ImportRun::Prepared {
     std::unique_ptr<Bitmap> working;
     SeeThroughMask seeThrough; // what the chooser shows see-through
     std::optional<std::vector<std::uint8_t>> bytes;
+    bool outOfMemory = false; // to be tried again alone
 
     void settle(ImportOutcome::Kind kind, std::string message = {}) {
         outcome.kind = kind;
@@ -66,7 +74,7 @@ void checkJobs(const std::vector<ImportJob>& jobs, bool sorting) {
 
 // Raises ERM2kInvalidPath when the folder is no game project (any more).
 void checkProject(const std::string& folder) {
-    TProjectInfos(folder).CheckValid();
+    TProjectInfos(folder, TProjectInfos::Icons::skip).CheckValid();
 }
 
 std::string fileMessage(const char* format, const std::string& path) {
@@ -80,6 +88,25 @@ std::string memoryMessage(const ImportOutcome& outcome) {
                 ? std::to_string(outcome.width) + " x " + std::to_string(outcome.height) + " pixels"
                 : std::string("this size"));
 }
+
+// Remembers which source each output of the run came from, to tell when a later source
+// replaces an earlier one's output. The game's file lookup ignores letter case, and so does
+// this, so that a dry run, which creates no file to match, tells the same.
+class OutputSources {
+public:
+    void note(const std::string& sourcePath, ImportOutcome& outcome) {
+        if (outcome.kind != ImportOutcome::Imported && outcome.kind != ImportOutcome::Planned) {
+            return;
+        }
+        auto [it, inserted] = sources_.try_emplace(asciiLower(outcome.output), sourcePath);
+        if (!inserted) {
+            outcome.replaces = std::exchange(it->second, sourcePath);
+        }
+    }
+
+private:
+    std::unordered_map<std::string, std::string> sources_;
+};
 
 } // namespace
 
@@ -131,6 +158,15 @@ std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file)
 }
 
 void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
+    if (ExtractNameStem(job.sourcePath).empty()) {
+        // Its output would be a nameless hidden file such as "Picture/.png".
+        std::string message = fileMessage(kNamelessFileMessage, job.sourcePath);
+        if (!goOn_) {
+            throw EWriteError(message); // the window shows it, as any error of its run
+        }
+        file.settle(ImportOutcome::Rejected, std::move(message));
+        return;
+    }
     std::optional<SourceImage> source;
     if (job.category == itNone) {
         source = sort(job, file);
@@ -142,7 +178,7 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         source = LoadSourceImage(job.sourcePath);
     }
     if (dryRun_) {
-        file.outcome.output = OutputFileFor(job.sourcePath, file.outcome.category, settings_);
+        // The output path is worked out on the caller's thread, in list order, at commit.
         const ConversionPlan plan = PlanConversion(*source, settings_);
         file.outcome.transparent = plan.transparent;
         file.outcome.exact = plan.exact;
@@ -158,14 +194,31 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
     }
 }
 
+// On a worker: a file that finds too little memory is tried again alone, on the caller.
 void ImportRun::prepare(const ImportJob& job, Prepared& file) const {
+    std::shared_lock converting(memoryGate_);
+    try {
+        prepareOrThrow(job, file);
+    } catch (const std::bad_alloc&) {
+        file.outOfMemory = true;
+    }
+}
+
+// The memory the other workers held is free while no worker converts; what still fails is
+// too large for the machine, whatever the file holds.
+void ImportRun::retryAlone(const ImportJob& job, Prepared& file) const {
+    const ImportOutcome known = file.outcome; // the size, where sorting found it
+    file = {};
+    std::unique_lock alone(memoryGate_);
     try {
         prepareOrThrow(job, file);
     } catch (const std::bad_alloc&) {
         if (!goOn_) {
             throw;
         }
-        file.settle(ImportOutcome::Failed, memoryMessage(file.outcome));
+        file = {};
+        file.outcome = known;
+        file.settle(ImportOutcome::Failed, memoryMessage(known));
     }
 }
 
@@ -185,8 +238,12 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
     file.seeThrough = {};
 }
 
-void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
+void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) {
     if (file.settled) {
+        if (file.outcome.kind == ImportOutcome::Planned) {
+            file.outcome.output =
+                OutputFileFor(job.sourcePath, file.outcome.category, settings_, folders_);
+        }
         return;
     }
     if (!file.bytes) {
@@ -199,10 +256,11 @@ void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& 
     file.bytes.reset();
     // Resolved now, so that an earlier file of the same name decides its letter case.
     ImportOutcome& outcome = file.outcome;
-    outcome.output = OutputFileFor(job.sourcePath, outcome.category, settings_);
+    outcome.output = OutputFileFor(job.sourcePath, outcome.category, settings_, folders_);
     WriteOutputFile(outcome.output, bytes);
+    folders_.added(outcome.output);
     outcome.kind = ImportOutcome::Imported;
-    if (const auto shown = ShadowingFile(outcome.output)) {
+    if (const auto shown = ShadowingFile(outcome.output, folders_)) {
         outcome.shadowedBy = *shown;
         observer.outputShadowed(outcome.output, *shown);
     }
@@ -217,37 +275,78 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
         CreateCategoryFolder(job.category, settings_);
     }
     pipeline.await(i, [&] { observer.keepAlive(); });
+    if (file.outOfMemory) {
+        retryAlone(job, file);
+    }
     if (file.working) {
         choose(job, file, observer);
     }
     commit(job, file, observer);
 }
 
+// The window stops at the first refusal; the batch importer hears of each.
+void ImportRun::awaitDisk(DeferredSync& durable, ImportRunObserver& observer) const {
+    if (!goOn_) {
+        durable.sync();
+        return;
+    }
+    for (const DeferredSync::Refusal& refused : durable.syncEach()) {
+        observer.notOnDisk(refused.path, refused.message);
+    }
+}
+
+// Two runs into one project would interleave their files; the second waits its turn.
+bool ImportRun::awaitProject(FolderLock& project, ImportRunObserver& observer) const {
+    for (bool told = false; !project.take(); told = true) {
+        if (!told) {
+            observer.waitingForProject(settings_.projectFolder);
+        }
+        if (observer.cancelRequested()) {
+            return false;
+        }
+        observer.keepAlive();
+        std::this_thread::sleep_for(OrderedPipeline::kKeepAliveInterval);
+    }
+    return true;
+}
+
 bool ImportRun::run(ImportRunObserver& observer) {
     checkProject(settings_.projectFolder);
+    FolderLock project(settings_.projectFolder);
+    if (!dryRun_ && !awaitProject(project, observer)) {
+        return false;
+    }
     goOn_ = observer.goOnAfterError(); // before any worker reads it
+    folders_ = {};                     // what another run wrote since is read afresh
     DeferredSync durable; // outlives the pipeline: a failed run still syncs what it wrote
     const bool choosing = settings_.transparent.kind == TransparentChoice::choose && !dryRun_;
     std::vector<Prepared> files(jobs_.size());
     // Declared after the files, so that its workers stop before the files go.
     OrderedPipeline pipeline(jobs_.size(), threads_, choosing ? kChooserWindow : 2 * threads_,
                              [&](std::size_t i) { prepare(jobs_[i], files[i]); });
+    OutputSources sources;
     bool cancelled = false;
     for (std::size_t i = 0; i < jobs_.size() && !(cancelled = observer.cancelRequested()); ++i) {
         try {
             step(i, pipeline, files[i], observer);
+        } catch (const std::bad_alloc&) {
+            if (!goOn_) {
+                throw;
+            }
+            files[i].settle(ImportOutcome::Failed, memoryMessage(files[i].outcome));
         } catch (const std::exception& e) {
             if (!goOn_) {
                 throw;
             }
             files[i].settle(ImportOutcome::Failed, e.what());
         }
-        const ImportOutcome outcome = std::move(files[i].outcome);
+        ImportOutcome outcome = std::move(files[i].outcome);
         files[i] = {};
+        sources.note(jobs_[i].sourcePath, outcome);
         pipeline.release(i);
         observer.fileDone(i, outcome);
     }
-    durable.sync();
+    awaitDisk(durable, observer);
     return !cancelled;
 }
 

@@ -4,14 +4,18 @@
 #include "import/ImportSettings.h"
 #include "import/SourceImage.h"
 #include "platform/Bitmap.h"
+#include "platform/FolderIndex.h"
 
 #include <cstddef>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
 namespace pelmora {
 
+class DeferredSync;
+class FolderLock;
 class OrderedPipeline;
 
 // One file of a run: its category (2 .. 17), or itNone to sort it by its pixel size, and
@@ -23,6 +27,10 @@ struct ImportJob {
 
 // Shown for a file that no writer took; %s is the file's name.
 inline constexpr const char* kExportErrorMessage = "Error exporting the image \"%s\".";
+
+// Shown for a file whose name is nothing but an extension; %s is the file's name.
+inline constexpr const char* kNamelessFileMessage =
+    "The file \"%s\" has no name before its extension; not imported.";
 
 // What became of one file of a run.
 struct ImportOutcome {
@@ -36,6 +44,7 @@ struct ImportOutcome {
     std::optional<Color> transparent; // planned transparent colour; none without one
     bool exact = false;               // planned to keep its exact colours
     std::string shadowedBy;           // an older file the game shows instead of the output
+    std::string replaces;             // an earlier source of the run with the same output
 };
 
 // How files without a category are sorted by their pixel size.
@@ -68,6 +77,12 @@ public:
     virtual void exportFailed(const std::string& sourcePath);
     // `outputFile` was written, but the game finds `shownFile` first by the same name.
     virtual void outputShadowed(const std::string& outputFile, const std::string& shownFile);
+    // Only when going on after errors: `path`, a file the run wrote or its folder, did not
+    // reach the disk at the end of the run; `message` says why.
+    virtual void notOnDisk(const std::string& path, const std::string& message);
+    // Another run is importing into the same project; this one waits until it ends
+    // (calling keepAlive and cancelRequested meanwhile).
+    virtual void waitingForProject(const std::string& projectFolder);
     // Called every few milliseconds while the run waits for its workers.
     virtual void keepAlive();
 };
@@ -78,7 +93,7 @@ public:
 // on worker threads, but everything visible happens as if one file after the other were
 // done in list order: category folders are made before their first file, a later source
 // wins where two share an output name. After the last file the run waits once until what
-// it wrote is on disk.
+// it wrote is on disk. One run at a time writes into a project: a second one waits.
 class ImportRun {
 public:
     // Checks the settings, the jobs and the project folder; throws before anything is
@@ -104,19 +119,26 @@ public:
 private:
     struct Prepared;
     void prepare(const ImportJob& job, Prepared& file) const;
+    void retryAlone(const ImportJob& job, Prepared& file) const;
     void prepareOrThrow(const ImportJob& job, Prepared& file) const;
     std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
     void choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
-    void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
+    void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer);
     void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
               ImportRunObserver& observer);
+    void awaitDisk(DeferredSync& durable, ImportRunObserver& observer) const;
+    bool awaitProject(FolderLock& project, ImportRunObserver& observer) const;
 
     ImportSettings settings_;
     std::vector<ImportJob> jobs_;
     unsigned threads_;
     std::optional<SizeSorting> sorting_;
     bool dryRun_ = false;
-    bool goOn_ = false; // the observer's policy, read once per run
+    bool goOn_ = false;   // the observer's policy, read once per run
+    FolderIndex folders_; // the category folders, read once per run; the caller's only
+    // Shared by the workers while they convert, held alone for a file tried again for lack
+    // of memory.
+    mutable std::shared_mutex memoryGate_;
 };
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #include "import/OrderedPipeline.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace pelmora {
 
@@ -9,8 +10,15 @@ OrderedPipeline::OrderedPipeline(std::size_t count, unsigned threads, std::size_
     : count_(count), window_(std::max<std::size_t>(1, window)), prepare_(std::move(prepare)),
       done_(count, false), errors_(count) {
     const std::size_t workers = std::min<std::size_t>(std::max(1u, threads), count);
+    threads_.reserve(workers);
     for (std::size_t t = 0; t < workers; ++t) {
-        threads_.emplace_back([this] { work(); });
+        try {
+            threads_.emplace_back([this] { work(); });
+        } catch (const std::exception&) { // system_error, or bad_alloc for its state
+            // A process or memory limit: go on with the workers that did start, or with
+            // none, the caller then preparing each item itself.
+            break;
+        }
     }
 }
 
@@ -47,6 +55,10 @@ void OrderedPipeline::work() {
 }
 
 void OrderedPipeline::await(std::size_t i, const std::function<void()>& keepAlive) {
+    if (threads_.empty()) {
+        prepare_(i);
+        return;
+    }
     std::unique_lock lock(mutex_);
     while (!changed_.wait_for(lock, kKeepAliveInterval, [&] { return bool(done_[i]); })) {
         if (keepAlive) {

@@ -14,7 +14,8 @@ namespace pelmora {
 // Prepares items 0 .. count-1 on worker threads while the calling thread takes them in
 // list order. Workers stay at most `window` items ahead of the last item taken, so only
 // that many results are held at once. Leaving scope stops the workers after the items
-// they are working on; items not yet started are never prepared.
+// they are working on; items not yet started are never prepared. Where no worker can be
+// started, `await` prepares the item on the calling thread.
 class OrderedPipeline {
 public:
     using Prepare = std::function<void(std::size_t)>;
@@ -25,7 +26,8 @@ public:
     OrderedPipeline& operator=(const OrderedPipeline&) = delete;
 
     // Waits until item i is prepared, calling `keepAlive` now and then meanwhile, and
-    // rethrows what its preparation threw. Items are awaited in increasing order.
+    // rethrows what its preparation threw (or prepares it here, without workers). Items are awaited
+    // in increasing order.
     void await(std::size_t i, const std::function<void()>& keepAlive);
     // The caller is done with item i, so a worker may start one more.
     void release(std::size_t i);

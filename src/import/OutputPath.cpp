@@ -1,8 +1,11 @@
 #include "import/OutputPath.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FolderIndex.h"
 #include "platform/Paths.h"
 
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -20,15 +23,32 @@ std::string ExtractNameStem(std::string_view path) {
 
 std::string OutputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings) {
+    FolderIndex index;
+    return OutputFileFor(sourcePath, category, settings, index);
+}
+
+std::string OutputFileFor(const std::string& sourcePath, TImgType category,
+                          const ImportSettings& settings, FolderIndex& index) {
     const OutputFormat* format = outputFormatOf(settings.fileType);
     const std::string name = ExtractNameStem(sourcePath) + (format ? format->extension : "");
-    return resolveIgnoringCase(settings.projectFolder, {std::string(ImgTypeFolder(category)), name})
-        .string();
+    std::string output =
+        index.resolve(settings.projectFolder, {std::string(ImgTypeFolder(category)), name})
+            .string();
+    // Checked here so that a dry run refuses what the real run could not write.
+    if (name.size() > NAME_MAX || output.size() >= PATH_MAX) {
+        throwWriteError(output, ENAMETOOLONG);
+    }
+    return output;
 }
 
 void CreateFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directory(folder, error);
+    if (error == std::errc::file_exists) {
+        // Only something other than a folder makes the name taken.
+        throw EWriteError("Cannot create the folder " + folder +
+                          ": a file of that name is in its place");
+    }
     if (error) {
         throw EWriteError("Cannot create the folder " + folder + ": " + error.message());
     }

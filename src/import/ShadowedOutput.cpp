@@ -1,5 +1,6 @@
 #include "import/ShadowedOutput.h"
 
+#include "platform/FolderIndex.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -25,21 +26,25 @@ std::size_t rankOf(const fs::path& file) {
 } // namespace
 
 std::optional<std::string> ShadowingFile(const std::string& outputFile) {
+    FolderIndex index;
+    return ShadowingFile(outputFile, index);
+}
+
+// The lookup order first, then the folder's order within one extension.
+std::optional<std::string> ShadowingFile(const std::string& outputFile, FolderIndex& index) {
     const fs::path output(outputFile);
+    const fs::path folder = output.parent_path();
     const std::size_t outputRank = rankOf(output);
-    std::optional<fs::path> first;
-    std::error_code error;
-    for (fs::directory_iterator it(output.parent_path(), error), end; !error && it != end;
-         it.increment(error)) {
-        const fs::path& file = it->path();
-        std::error_code unreadable; // such an entry is passed over
-        if (rankOf(file) < std::min(outputRank, first ? rankOf(*first) : outputRank) &&
-            equalsIgnoreCase(file.stem().string(), output.stem().string()) &&
-            it->is_regular_file(unreadable)) {
-            first = file;
+    for (std::size_t rank = 0; rank < std::min(outputRank, kLookupOrder.size()); ++rank) {
+        const std::string name = output.stem().string() + kLookupOrder[rank];
+        for (const std::string& candidate : index.namesLike(folder, name)) {
+            std::error_code unreadable; // such an entry is passed over
+            if (fs::is_regular_file(folder / candidate, unreadable)) {
+                return (folder / candidate).string();
+            }
         }
     }
-    return first ? std::optional<std::string>(first->string()) : std::nullopt;
+    return std::nullopt;
 }
 
 } // namespace pelmora

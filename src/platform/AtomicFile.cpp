@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,12 +50,26 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
         }
     }
     keepModeOf(target_, fd_);
+    // The sweep of another run, maybe in another container or on another machine, leaves a
+    // file alone while someone holds its lock. A second descriptor keeps it from the
+    // close, which must come before the rename, to the rename.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    }
 }
 
 AtomicFile::~AtomicFile() {
     closeDescriptor();
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+    }
+    releaseLock();
+}
+
+void AtomicFile::releaseLock() {
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
     }
 }
 
@@ -111,6 +126,7 @@ void AtomicFile::commit() {
     }
     temporary_.clear();
     guard_.reset();
+    releaseLock();
     if (deferred != nullptr) {
         deferred->committed(target_);
     } else {

@@ -31,6 +31,7 @@ public:
     const std::string& target() const { return target_; }
 
 private:
+    void releaseLock();
     [[noreturn]] void fail(int error);
     void closeDescriptor();
 
@@ -38,7 +39,8 @@ private:
     std::string temporary_;
     std::optional<TemporaryFileGuard> guard_; // lets a termination signal remove temporary_
     int fd_ = -1;
-    int error_ = 0; // the first failure; later calls repeat it
+    int lockFd_ = -1; // holds the temporary file's flock until it is renamed or removed
+    int error_ = 0;   // the first failure; later calls repeat it
 };
 
 // Creates or replaces `target` with what `writeTo` writes, through an AtomicFile.

@@ -39,6 +39,14 @@ ScopedImageSizeLimit::~ScopedImageSizeLimit() {
     maxHeightInForce = previousHeight_;
 }
 
+std::optional<std::uint64_t> imageFileSizeLimit() {
+    if (maxWidthInForce >= Bitmap::kMaxDimension && maxHeightInForce >= Bitmap::kMaxDimension) {
+        return std::nullopt;
+    }
+    constexpr std::uint64_t kAncillary = std::uint64_t(16) << 20;
+    return std::uint64_t(maxWidthInForce) * std::uint64_t(maxHeightInForce) * 8 + kAncillary;
+}
+
 void checkImageSize(std::int64_t width, std::int64_t height) {
     checkSizeAgainst(width, height, maxWidthInForce, maxHeightInForce);
 }

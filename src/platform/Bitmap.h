@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -101,6 +102,11 @@ private:
 // EImageTooLarge for one beyond the limits or beyond a ScopedImageSizeLimit in force.
 // Every decoder calls it on the size in the header, before it decodes.
 void checkImageSize(std::int64_t width, std::int64_t height);
+
+// The largest file that can hold an image within the ScopedImageSizeLimit in force (eight
+// bytes a pixel, raw, and room for any ancillary data); nothing without a limit. A larger
+// file is refused from its size, without being read.
+std::optional<std::uint64_t> imageFileSizeLimit();
 
 // While it lives, images larger than this in either side are refused on this thread as
 // too large before they are decoded: whoever cannot use a larger image need not pay for

@@ -26,9 +26,9 @@ int syncPath(const std::string& path, int flags) {
     return error;
 }
 
-void requireSynced(const std::string& path, int flags) {
+void syncOrNote(const std::string& path, int flags, std::vector<DeferredSync::Refusal>& refusals) {
     if (const int error = syncPath(path, flags); error != 0) {
-        throwWriteError(path, error);
+        refusals.push_back({path, writeErrorMessage(path, error)});
     }
 }
 
@@ -57,18 +57,27 @@ void DeferredSync::committed(const std::string& path) {
 
 // The files first: on ext4 and the like, the first fsync commits the journal that holds the
 // renames of all of them, so the others and the folders then cost little.
-void DeferredSync::sync() {
+std::vector<DeferredSync::Refusal> DeferredSync::syncEach() {
+    std::vector<Refusal> refusals;
     std::set<std::string> folders;
     for (const std::string& file : files_) {
-        requireSynced(file, 0);
+        syncOrNote(file, 0, refusals);
         const std::string folder = folderOf(file);
         folders.insert(folder);
         folders.insert(folderOf(folder)); // which may have gained the folder itself
     }
     for (const std::string& folder : folders) {
-        requireSynced(folder, O_DIRECTORY);
+        syncOrNote(folder, O_DIRECTORY, refusals);
     }
     files_.clear();
+    return refusals;
+}
+
+void DeferredSync::sync() {
+    const std::vector<Refusal> refusals = syncEach();
+    if (!refusals.empty()) {
+        throw EWriteError(refusals.front().message);
+    }
 }
 
 } // namespace pelmora

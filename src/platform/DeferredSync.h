@@ -12,6 +12,12 @@ namespace pelmora {
 // instead of once per file saves most of the time a small file costs.
 class DeferredSync {
 public:
+    // A file or folder that did not reach the disk, and the message saying why.
+    struct Refusal {
+        std::string path;
+        std::string message;
+    };
+
     DeferredSync();
     // Syncs what is still pending, quietly: the run that failed reports its own error.
     ~DeferredSync();
@@ -22,6 +28,8 @@ public:
     // folder's parent. Throws EWriteError naming the first file or folder the disk refused;
     // a file removed since it was written is skipped.
     void sync();
+    // Waits like sync(), but past every refusal: each file and folder the disk refused.
+    std::vector<Refusal> syncEach();
 
     // The one in force on this thread, if any.
     static DeferredSync* current();

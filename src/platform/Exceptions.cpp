@@ -7,9 +7,12 @@
 
 namespace pelmora {
 
+std::string writeErrorMessage(const std::string& path, int error) {
+    return formatText("Datei %s kann nicht geschrieben werden. %s", {path, std::strerror(error)});
+}
+
 void throwWriteError(const std::string& path, int error) {
-    throw EWriteError(
-        formatText("Datei %s kann nicht geschrieben werden. %s", {path, std::strerror(error)}));
+    throw EWriteError(writeErrorMessage(path, error));
 }
 
 } // namespace pelmora

@@ -51,7 +51,9 @@ public:
     std::int64_t height;
 };
 
-// Throws EWriteError saying that `path` cannot be written, and why (an errno value).
+// Says that `path` cannot be written, and why (an errno value).
+std::string writeErrorMessage(const std::string& path, int error);
+// Throws EWriteError with that message.
 [[noreturn]] void throwWriteError(const std::string& path, int error);
 
 } // namespace pelmora

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include "platform/FolderIndex.h"
 #include "platform/Text.h"
 
 namespace pelmora {
@@ -23,45 +24,14 @@ std::string lastPathComponent(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-static bool isKind(const fs::path& path, EntryKind kind) {
-    std::error_code ec;
-    return kind == EntryKind::file ? fs::is_regular_file(path, ec) : fs::is_directory(path, ec);
-}
-
+// One lookup reads the folder at most once, like a run's index of it.
 std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_view name,
                                          EntryKind kind) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    const fs::path exact = folder / fs::path(std::string(name));
-    if (isKind(exact, kind)) {
-        return exact;
-    }
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& candidate = it->path();
-        if (equalsIgnoreCase(candidate.filename().string(), name) && isKind(candidate, kind)) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
+    return FolderIndex().find(folder, name, kind);
 }
 
 fs::path resolveIgnoringCase(const fs::path& base, const std::vector<std::string>& components) {
-    fs::path result = base;
-    bool found = true;
-    for (const std::string& component : components) {
-        std::optional<fs::path> match;
-        if (found) {
-            match = findIgnoringCase(result, component, EntryKind::folder);
-            if (!match) {
-                match = findIgnoringCase(result, component, EntryKind::file);
-            }
-        }
-        found = match.has_value();
-        result = found ? *match : result / component;
-    }
-    return result;
+    return FolderIndex().resolve(base, components);
 }
 
 } // namespace pelmora

@@ -5,9 +5,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelmora {
@@ -16,6 +20,8 @@ namespace {
 
 constexpr const char* kPrefix = ".pelmora-";
 constexpr const char* kSuffix = ".tmp";
+constexpr time_t kYoungest = 60; // seconds; younger files may still be written
+constexpr time_t kOldest = 3600; // seconds; older ones are leftovers whoever made them
 
 // Fixed storage, so that a signal handler reads it without allocating or locking.
 constexpr std::size_t kSlots = 64;
@@ -59,6 +65,23 @@ bool processIsGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// A live writer holds its file's lock; a process id means nothing in another PID namespace
+// or on another machine, so it only speeds up the removal of files nobody holds. Where
+// locks are not kept, the age is the guard: no write lasts a minute, none an hour.
+bool isLeftover(const std::filesystem::path& file, pid_t owner) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    const time_t age = known ? ::time(nullptr) - info.st_mtime : 0;
+    return !held && known && age >= kYoungest &&
+           ((owner != ::getpid() && processIsGone(owner)) || age >= kOldest);
+}
+
 } // namespace
 
 std::string temporaryFileName(const std::string& folder) {
@@ -81,7 +104,7 @@ void sweepStaleTemporaryFiles(const std::string& folder) {
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const pid_t owner = ownerOf(it->path().filename().string());
-        if (owner > 0 && owner != ::getpid() && processIsGone(owner)) {
+        if (owner > 0 && isLeftover(it->path(), owner)) {
             ::unlink(it->path().c_str());
         }
     }

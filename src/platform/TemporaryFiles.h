@@ -9,8 +9,9 @@ namespace pelmora {
 // length does not depend on the target's name.
 std::string temporaryFileName(const std::string& folder);
 
-// Removes the leftovers of processes of this program that no longer exist from `folder`;
-// each folder is looked at once per process.
+// Removes the leftovers of this program from `folder`: files nobody holds a lock on, older
+// than a minute, whose process no longer exists or which are older than an hour; each
+// folder is looked at once per process.
 void sweepStaleTemporaryFiles(const std::string& folder);
 
 // Keeps a temporary file's name where a termination signal can find it. The object is

@@ -19,7 +19,7 @@ constexpr std::size_t kMaxSettingLength = 2047;
 
 } // namespace
 
-TProjectInfos::TProjectInfos(const std::string& path) {
+TProjectInfos::TProjectInfos(const std::string& path, Icons icons) {
     const std::string folder = withoutTrailingDelimiter(path);
     valid_ = findIgnoringCase(folder, kSettingsFile, EntryKind::file).has_value();
     if (!valid_) {
@@ -27,6 +27,9 @@ TProjectInfos::TProjectInfos(const std::string& path) {
         return;
     }
     path_ = folder;
+    if (icons == Icons::skip) {
+        return;
+    }
     if (const auto program = findIgnoringCase(folder, kProgramFile, EntryKind::file)) {
         for (PeIconGroup& group : readIconGroupsOfFile(*program)) {
             icons_.push_back({std::move(group.smallIcon), std::move(group.largeIcon)});

@@ -24,8 +24,11 @@ struct TProjectIcon {
 // question but ReadSetting then raises ERM2kInvalidPath.
 class TProjectInfos {
 public:
+    // Whether the program's icons are read from RPG_RT.exe; only a window shows them.
+    enum class Icons { read, skip };
+
     // Never fails; `path` may end in one '/'.
-    explicit TProjectInfos(const std::string& path);
+    explicit TProjectInfos(const std::string& path, Icons icons = Icons::read);
 
     bool isValid() const { return valid_; }
     void CheckValid() const;

@@ -48,10 +48,13 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 [[noreturn]] void becomeChild(const std::string& program, std::vector<char*>& argv,
                               std::vector<char*>& envp, const ChildSetup& setup, int outFd,
                               int errFd) {
-    ::dup2(outFd, 1);
+    const int fileFd =
+        setup.stdoutFile.empty() ? -1 : ::open(setup.stdoutFile.c_str(), O_WRONLY | O_CLOEXEC);
+    ::dup2(fileFd >= 0 ? fileFd : outFd, 1);
     ::dup2(errFd, 2);
     setLimit(RLIMIT_FSIZE, setup.fileSizeLimit);
     setLimit(RLIMIT_AS, setup.addressLimit);
+    setLimit(RLIMIT_NPROC, setup.processLimit);
     if (setup.asNobody && ::getuid() == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
             ::_exit(126);

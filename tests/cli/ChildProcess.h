@@ -12,6 +12,8 @@ namespace pelmora::test {
 struct ChildSetup {
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
     std::optional<rlim_t> addressLimit;   // RLIMIT_AS in bytes
+    std::optional<rlim_t> processLimit;   // RLIMIT_NPROC: processes and threads of the user
+    std::string stdoutFile;               // stdout goes to this file (e.g. /dev/full)
     bool stdoutClosedPipe = false;        // stdout is a pipe nobody reads: writes fail
     bool asNobody = false;                // drop root's rights (uid and gid 65534)
     int signalAfterFirstLine = 0;         // sent once the first line of stdout arrives

@@ -4,10 +4,14 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -118,7 +122,11 @@ TEST_F(ProcessFault, AClosedOutputDoesNotStopTheImport) {
     setup.stdoutClosedPipe = true;
     const ChildOutcome r = run({(source / "a.bmp").string(), (source / "b.bmp").string()}, setup);
     ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    // The files go in, but the lost listing fails the run.
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write to standard output: " + std::string(std::strerror(EPIPE))),
+              std::string::npos)
+        << r.err;
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
     EXPECT_TRUE(fs::exists(project / "FaceSet/b.png"));
 }
@@ -140,18 +148,23 @@ TEST_F(ProcessFault, AWriteErrorReportedOnlyAtCloseFailsThatFileOnly) {
     EXPECT_TRUE(fs::exists(project / "System/system.png"));
 }
 
-// Every file was written, but the disk refused one at the end: the run has failed.
+// Every file was written, but the disk refused two of them at the end: each is named and
+// counted as failed, not as imported.
 TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
     writeBmp(source / "a.bmp", 160, 80);
+    writeBmp(source / "b.bmp", 160, 80);
+    writeBmp(source / "face.bmp", 192, 192);
     ChildSetup setup;
-    setup.environment = failingCalls("FSYNC", "/System/a.png");
-    const ChildOutcome r = run({(source / "a.bmp").string()}, setup);
+    setup.environment = failingCalls("FSYNC", "/System/");
+    const ChildOutcome r = run({source.string()}, setup);
     EXPECT_EQ(r.exitStatus, 1) << r.err;
-    EXPECT_NE(r.err.find("failed: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find((project / "System/a.png").string()), std::string::npos) << r.err;
+    for (const char* name : {"System/a.png", "System/b.png"}) {
+        EXPECT_NE(r.err.find("failed: Datei " + (project / name).string()), std::string::npos)
+            << r.err;
+    }
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("imported 1, uncategorised 0, rejected 0, failed 1", 0), 0u)
+    EXPECT_EQ(lines.back().rfind("imported 1, uncategorised 0, rejected 0, failed 2", 0), 0u)
         << lines.back();
 }
 
@@ -172,17 +185,49 @@ TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
     }
 }
 
-TEST_F(ProcessFault, LeftoversOfEndedProcessesAreSweptAndLiveOnesKept) {
+// A process id says nothing across PID namespaces or machines: a file someone holds a lock
+// on is kept whatever its name says; one nobody holds goes once its process has ended here
+// or once it is an hour old, but never while it is younger than a minute.
+TEST_F(ProcessFault, LeftoversNobodyHoldsAreSweptAndHeldOnesKept) {
     fs::create_directory(project / "System");
-    const std::string stale = ".pelmora-" + std::to_string(endedProcessId()) + "-0.tmp";
-    const std::string live = ".pelmora-" + std::to_string(::getpid()) + "-0.tmp";
-    std::ofstream(project / "System" / stale) << "half an image";
-    std::ofstream(project / "System" / live) << "an image being written";
+    const pid_t ended = endedProcessId();
+    const struct {
+        pid_t owner;
+        int minutesOld;
+        bool held;
+        bool swept;
+    } cases[] = {
+        {ended, 2, false, true},        // the leftover of a run that ended
+        {ended, 2, true, false},        // a live run of another container
+        {ended, 0, false, false},       // maybe still being written where locks are not kept
+        {::getpid(), 0, false, false},  // a live run here
+        {::getpid(), 120, false, true}, // too old for any write, whoever made it
+    };
+    std::vector<int> locks;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const fs::path file =
+            project / "System" /
+            (".pelmora-" + std::to_string(cases[i].owner) + "-" + std::to_string(i) + ".tmp");
+        std::ofstream(file) << "part of an image";
+        fs::last_write_time(file, fs::file_time_type::clock::now() -
+                                      std::chrono::minutes(cases[i].minutesOld));
+        if (cases[i].held) {
+            locks.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+    }
     writeBmp(source / "a.bmp", 160, 80);
     const ChildOutcome r = run({(source / "a.bmp").string()});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_FALSE(fs::exists(project / "System" / stale));
-    EXPECT_TRUE(fs::exists(project / "System" / live));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const fs::path file =
+            project / "System" /
+            (".pelmora-" + std::to_string(cases[i].owner) + "-" + std::to_string(i) + ".tmp");
+        EXPECT_EQ(fs::exists(file), !cases[i].swept) << "case " << i;
+    }
+    for (const int fd : locks) {
+        ::close(fd);
+    }
 }
 
 // A run of another user is alive although this one may not signal it: its file stays.
@@ -221,4 +266,75 @@ TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitGetsAClearAnswer) {
         << r.err;
     EXPECT_EQ(r.err.find("std::bad_alloc"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
+}
+
+// Eight jobs at once need more address space than the limit gives (each thread's heap);
+// a file that finds too little is tried again while no other converts, and goes in.
+TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    constexpr int kFiles = 16;
+    for (int i = 0; i < kFiles; ++i) {
+        writeBlackPng(source / ("p" + std::to_string(i) + ".png"), 640, 480);
+    }
+    ChildSetup setup;
+    setup.addressLimit = 300u << 20;
+    const ChildOutcome r = run({"--jobs", "8", "--category", "Panorama", source.string()}, setup);
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err.find("supported"), std::string::npos) << r.err;
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_TRUE(fs::exists(project / "Panorama" / ("p" + std::to_string(i) + ".png"))) << i;
+    }
+}
+
+// Another run holds the project: this one says so, waits its turn and then imports. The
+// holder lets go after a while, whether or not the program has come to wait by then.
+TEST_F(ProcessFault, ASecondRunIntoOneProjectWaitsForTheFirst) {
+    writeBmp(source / "a.bmp", 160, 80);
+    const int held = ::open(project.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::jthread holder([held] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ::close(held);
+    });
+    const ChildOutcome r = run({(source / "a.bmp").string()});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("another import into " + project.string() + " is running; waiting"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(project / "System/a.png"));
+}
+
+// The batch importer shows no icons, so the game's program file is never read: under a
+// memory limit a large one costs nothing.
+TEST_F(ProcessFault, TheGamesProgramFileIsNotRead) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    std::ofstream(project / "RPG_RT.exe").close();
+    fs::resize_file(project / "RPG_RT.exe", 60u << 20);
+    writeBmp(source / "a.bmp", 160, 80);
+    ChildSetup setup;
+    setup.addressLimit = 100u << 20;
+    const ChildOutcome r = run({"--jobs", "1", (source / "a.bmp").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(fs::exists(project / "System/a.png"));
+}
+
+// A small header in front of 200 MB: refused from the file's size, never read into memory.
+TEST_F(ProcessFault, AFileLargerThanAnyUsableImageIsRefusedUnread) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    writePngHeader(source / "big.png", 16, 16);
+    fs::resize_file(source / "big.png", 200u << 20);
+    ChildSetup setup;
+    setup.addressLimit = 100u << 20;
+    const ChildOutcome r = run({"--jobs", "1", (source / "big.png").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("rejected: The image \"big.png\" is too large; not added."),
+              std::string::npos)
+        << r.err;
 }

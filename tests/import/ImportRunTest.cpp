@@ -221,6 +221,22 @@ TEST_F(ImportRunTest, AMissingFileEndsTheRunAfterTheFilesBeforeIt) {
     }
 }
 
+// The window's run stops with a message at a file named only an extension, before it
+// writes the nameless hidden file "CharSet/.png".
+TEST_F(ImportRunTest, AFileNamedOnlyAnExtensionEndsTheWindowsRun) {
+    const std::vector<ImportJob> jobs = {{itCharSet, copyOf(kActor, "a.png")},
+                                         {itCharSet, copyOf(kActor, ".png")}};
+    try {
+        run(jobs, 1);
+        ADD_FAILURE() << "the run went through";
+    } catch (const EWriteError& e) {
+        EXPECT_NE(e.message().find("\".png\" has no name before its extension"), std::string::npos)
+            << e.message();
+    }
+    EXPECT_TRUE(fs::exists(project / "CharSet/a.png"));
+    EXPECT_FALSE(fs::exists(project / "CharSet/.png"));
+}
+
 TEST_F(ImportRunTest, ExistingFolderAndFileOfAnotherLetterCaseAreUsed) {
     fs::create_directory(project / "charset");
     std::ofstream(project / "charset/ACTOR1.PNG") << "old";
