@@ -17,6 +17,8 @@ namespace pelmora {
 namespace {
 
 constexpr const char* kImportingCaption = "Importing files into project ...";
+const QString kWaitingCaption =
+    QStringLiteral("Waiting for another import into this project to end ...");
 const QString kUncategorizedNotice = QStringLiteral("You have uncategorized image files selected.\n"
                                                     "These will not be imported into your project\n"
                                                     "until you assign a category to them.");
@@ -40,7 +42,12 @@ public:
             working, &form_, fromNativePath(lastPathComponent(sourcePath)), seeThrough);
     }
     bool cancelRequested() override { return ProgressForm->cancelRequested(); }
+    // Another program imports into the project; Cancel stays available while this one waits.
+    void waitingForProject(const std::string&) override {
+        ProgressForm->setWindowTitle(kWaitingCaption);
+    }
     void fileDone(std::size_t, const ImportOutcome& outcome) override {
+        ProgressForm->setWindowTitle(QString::fromLatin1(kImportingCaption));
         written_ += outcome.kind == ImportOutcome::Imported;
         form_.StepProgressTracking();
     }

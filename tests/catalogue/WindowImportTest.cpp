@@ -7,6 +7,7 @@
 #include "import/ImportFormUnit.h"
 #include "import/TransChooseUnit.h"
 #include "import/TransChooseUnitImage.h"
+#include "platform/FolderLock.h"
 #include "project/ProjectsComboUnit.h"
 #include "support/ImageComparison.h"
 #include "support/ImageFiles.h"
@@ -23,11 +24,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 using namespace pelmora;
 namespace fs = std::filesystem;
@@ -319,6 +322,24 @@ TEST_F(WindowImportTest, CancelOrClosingStopsAfterTheFileInHandAndKeepsWhatWasWr
         }
         EXPECT_FALSE(ProgressForm->isVisible());
     }
+}
+
+TEST_F(WindowImportTest, ARunWaitsForAnotherImportIntoTheProjectAndSaysSo) {
+    addMonsters({"w0.bmp", "w1.bmp"});
+    answerOptions(0, 1);
+    auto other = std::make_unique<FolderLock>(project.string()); // another program's run
+    ASSERT_TRUE(other->take());
+    QString captionWhileWaiting;
+    QTimer::singleShot(300, [&] {
+        captionWhileWaiting = ProgressForm->windowTitle();
+        EXPECT_FALSE(fs::exists(project / "Monster" / "w0.png")) << "nothing before its end";
+        other.reset();
+    });
+    QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+    EXPECT_EQ(captionWhileWaiting, "Waiting for another import into this project to end ...");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(fs::exists(project / "Monster" / "w0.png"));
+    EXPECT_TRUE(fs::exists(project / "Monster" / "w1.png"));
 }
 
 } // namespace
