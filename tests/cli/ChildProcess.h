@@ -18,18 +18,19 @@ struct ChildSetup {
     bool asNobody = false;                // drop root's rights (uid and gid 65534)
     int signalAfterFirstLine = 0;         // sent once the first line of stdout arrives
     std::vector<std::string> environment; // "NAME=value" over the test's own variables
+    int hangSeconds = 10;                 // a program still running then counts as hung
 };
 
 struct ChildOutcome {
     int exitStatus = -1; // -1 unless it exited
     int signal = 0;      // the signal that ended it, if one did
-    bool hung = false;   // still running after 10 s, then killed
+    bool hung = false;   // still running after the setup's hangSeconds, then killed
     std::string out;
     std::string err;
 };
 
 // Runs `program` with `args`, collecting stdout and stderr; a program that has not ended
-// after 10 s is killed and reported as hung.
+// after the setup's hangSeconds is killed and reported as hung.
 ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args,
                       const ChildSetup& setup = {});
 

@@ -20,6 +20,7 @@
 
 namespace fs = std::filesystem;
 using pelmora::test::ChildOutcome;
+using pelmora::test::ChildSetup;
 using pelmora::test::DecodedPng;
 
 namespace {
@@ -109,9 +110,12 @@ Rgba gradient(int x, int y) {
 
 class ShownPixels : public pelmora::test::GameProject {
 protected:
+    // Two dozen photographs take a while in a sanitizer build; that is no hang.
     ChildOutcome runInPicture(std::vector<std::string> args) const {
         args.insert(args.begin(), {"--category", "Picture"});
-        return run(args);
+        ChildSetup setup;
+        setup.hangSeconds = 300;
+        return run(args, setup);
     }
     DecodedPng output(const fs::path& source) const {
         return pelmora::test::decodeWithLibpng(
