@@ -13,7 +13,8 @@ std::string namesOf(TImgTypes types) {
     std::string names;
     for (int t = kFirstImgType; t <= kLastImgType; ++t) {
         if (types.contains(TImgType(t))) {
-            names += (names.empty() ? "" : ", ") + std::string(ImgTypeFolder(TImgType(t)));
+            names += names.empty() ? "" : ", ";
+            names += ImgTypeFolder(TImgType(t));
         }
     }
     return names;

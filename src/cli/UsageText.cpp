@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace pelmora {
@@ -88,7 +89,8 @@ std::string optionHelp(const std::string& option, const std::string& text) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
         const std::string word = text.substr(start, end - start);
         if (!first && column + 1 + word.size() >= kHelpWidth) {
-            help += "\n" + std::string(kHelpIndent, ' ');
+            help += '\n';
+            help.append(kHelpIndent, ' ');
             column = kHelpIndent;
         } else if (!first) {
             help += ' ';
@@ -102,15 +104,25 @@ std::string optionHelp(const std::string& option, const std::string& text) {
     return help + "\n";
 }
 
+// Appends `item` to a list, after `separator` unless the list is empty. Appending piece by
+// piece also keeps GCC 12 at -O3 from misreading `"literal" + std::string` as an overlap.
+void appendListed(std::string& list, std::string_view separator, std::string_view item) {
+    if (!list.empty()) {
+        list += separator;
+    }
+    list += item;
+}
+
 // The lines of the options that come from the tables of file types and dither kinds.
 std::string tableOptionsHelp() {
     std::string formats;
     std::string levels;
     for (const OutputFormat& format : kOutputFormats) {
-        formats += (formats.empty() ? "" : "|") + std::string(format.name);
-        levels += (levels.empty() ? "" : ", ") + std::to_string(format.minLevel) + " to " +
-                  std::to_string(format.maxLevel) + " for " + format.name + " (default " +
-                  std::to_string(format.defaultLevel) + ")";
+        appendListed(formats, "|", format.name);
+        appendListed(levels, ", ",
+                     std::to_string(format.minLevel) + " to " + std::to_string(format.maxLevel) +
+                         " for " + format.name + " (default " +
+                         std::to_string(format.defaultLevel) + ")");
     }
     const ImportSettings defaults = commandLineDefaults();
     std::string dithers;
@@ -131,7 +143,7 @@ std::pair<std::string, std::string> choiceNames(const std::array<ChoiceInfo<Kind
     std::string names;
     std::string defaultName;
     for (const ChoiceInfo<Kind>& row : table) {
-        names += (names.empty() ? "" : "|") + std::string(row.name);
+        appendListed(names, "|", row.name);
         defaultName = row.kind == defaultKind ? row.name : defaultName;
     }
     return {names, defaultName};

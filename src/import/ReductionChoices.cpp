@@ -20,7 +20,8 @@ template <class Kind, std::size_t N>
 std::string namesOf(const std::array<ChoiceInfo<Kind>, N>& table) {
     std::string names;
     for (std::size_t i = 0; i < N; ++i) {
-        names += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(table[i].name);
+        names += i == 0 ? "" : i + 1 == N ? " or " : ", ";
+        names += table[i].name;
     }
     return names;
 }
