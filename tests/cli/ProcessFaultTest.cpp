@@ -268,6 +268,14 @@ TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitGetsAClearAnswer) {
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
 }
 
+// "p<i>.png", built without a temporary string (see the top CMakeLists on GCC 12).
+std::string pngName(int i) {
+    std::string name = "p";
+    name += std::to_string(i);
+    name += ".png";
+    return name;
+}
+
 // Eight jobs at once need more address space than the limit gives (each thread's heap);
 // a file that finds too little is tried again while no other converts, and goes in.
 TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
@@ -276,7 +284,7 @@ TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
 #endif
     constexpr int kFiles = 16;
     for (int i = 0; i < kFiles; ++i) {
-        writeBlackPng(source / ("p" + std::to_string(i) + ".png"), 640, 480);
+        writeBlackPng(source / pngName(i), 640, 480);
     }
     ChildSetup setup;
     setup.addressLimit = 300u << 20;
@@ -285,7 +293,7 @@ TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.err.find("supported"), std::string::npos) << r.err;
     for (int i = 0; i < kFiles; ++i) {
-        EXPECT_TRUE(fs::exists(project / "Panorama" / ("p" + std::to_string(i) + ".png"))) << i;
+        EXPECT_TRUE(fs::exists(project / "Panorama" / pngName(i))) << i;
     }
 }
 
