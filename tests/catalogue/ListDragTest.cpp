@@ -50,7 +50,9 @@ protected:
 TEST_F(ListDragTest, DraggingSelectedNeighboursMovesThemAllToTheListDroppedOn) {
     QStringList files;
     for (int i = 1; i <= 4; ++i) {
-        const std::string name = "f" + std::to_string(i) + ".bmp";
+        std::string name = "f"; // piece by piece: see the top CMakeLists on GCC 12
+        name += std::to_string(i);
+        name += ".bmp";
         test::writeBmp(dir / name, 100, 100);
         files.append(QString::fromStdString((dir / name).string()));
     }

@@ -38,11 +38,15 @@ TEST_F(ResourceLimit, ARunWithFewerThreadsThanAskedForFinishesEveryFile) {
         ChildSetup setup;
         setup.asNobody = true;
         setup.processLimit = limit;
+        // LeakSanitizer's check at exit needs a thread of its own, which the limit forbids.
+        setup.environment = {"ASAN_OPTIONS=detect_leaks=0"};
         const ChildOutcome r = run({"--jobs", "4", source.string()}, setup);
         ASSERT_FALSE(r.hung) << "limit " << limit;
         EXPECT_EQ(r.exitStatus, 0) << "limit " << limit << ": " << r.err;
         for (int i = 0; i < kFiles; ++i) {
-            const std::string name = "s" + std::to_string(i) + ".png";
+            std::string name = "s"; // piece by piece: see the top CMakeLists on GCC 12
+            name += std::to_string(i);
+            name += ".png";
             EXPECT_TRUE(fs::exists(project / "System" / name)) << "limit " << limit << ": " << name;
         }
     }
