@@ -128,7 +128,9 @@ std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file)
     TPicture picture;
     const FileClassification found =
         classifyFile(job.sourcePath, picture, sorting_->allowed, sorting_->maker2003,
-                     [&](const TPicture& loaded) { source = SourceImageOf(loaded); });
+                     [&](const TPicture& loaded) {
+                         source = SourceImageOf(loaded, UsesStraightImage(settings_));
+                     });
     file.outcome.width = found.width;
     file.outcome.height = found.height;
     file.outcome.category = found.type;
@@ -175,7 +177,7 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         }
     } else {
         file.outcome.category = job.category;
-        source = LoadSourceImage(job.sourcePath);
+        source = LoadSourceImage(job.sourcePath, UsesStraightImage(settings_));
     }
     if (dryRun_) {
         // The output path is worked out on the caller's thread, in list order, at commit.

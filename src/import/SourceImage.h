@@ -21,10 +21,11 @@ struct SourceImage {
     Color topLeftColor = kBlack;
 };
 
-// Converts a loaded picture into a fresh source bitmap.
-SourceImage SourceImageOf(const TPicture& picture);
+// Converts a loaded picture into a fresh source bitmap, and into its straight colours only
+// when `withStraight` (they cost a second image, and a second decode for a PNG with alpha).
+SourceImage SourceImageOf(const TPicture& picture, bool withStraight = true);
 
-// Loads a file and converts it into a fresh source bitmap; the picture is gone on return.
-SourceImage LoadSourceImage(const std::string& path);
+// Loads a file and converts it as SourceImageOf does; the picture is gone on return.
+SourceImage LoadSourceImage(const std::string& path, bool withStraight = true);
 
 } // namespace pelmora

@@ -147,6 +147,10 @@ std::unique_ptr<Bitmap> keepChosenColor(SourceImage source, const ImportSettings
 
 } // namespace
 
+bool UsesStraightImage(const ImportSettings& settings) {
+    return ownTransparency(settings) || settings.transparent.kind == TransparentChoice::choose;
+}
+
 ConversionPlan PlanConversion(const SourceImage& source, const ImportSettings& settings) {
     const std::optional<Color> chosen = chosenTransparentColor(source, settings.transparent);
     if (ownTransparency(settings)) {

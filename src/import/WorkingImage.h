@@ -18,6 +18,10 @@ namespace pelmora {
 // confirmed.
 using TransparentChooser = std::function<bool(Bitmap& working)>;
 
+// Whether the settings read a source's straight colours: its own transparency does, and
+// the chooser shows an alpha source's see-through pixels.
+bool UsesStraightImage(const ImportSettings& settings);
+
 // What a conversion will make of a source, found without converting it.
 struct ConversionPlan {
     bool exact = false;               // the palette is exactly the shown colours

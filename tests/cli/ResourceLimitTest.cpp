@@ -17,7 +17,10 @@ protected:
         fs::create_directory(source);
         // More than the workers may run ahead of the listing, so that they have to wait.
         for (int i = 0; i < kFiles; ++i) {
-            writeBmp(source / ("s" + std::to_string(i) + ".bmp"), 160, 80);
+            std::string name = "s"; // piece by piece: see the top CMakeLists on GCC 12
+            name += std::to_string(i);
+            name += ".bmp";
+            writeBmp(source / name, 160, 80);
         }
     }
 
