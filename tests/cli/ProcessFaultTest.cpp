@@ -200,7 +200,7 @@ TEST_F(ProcessFault, LeftoversNobodyHoldsAreSweptAndHeldOnesKept) {
         {ended, 2, false, true},        // the leftover of a run that ended
         {ended, 2, true, false},        // a live run of another container
         {ended, 0, false, false},       // maybe still being written where locks are not kept
-        {::getpid(), 0, false, false},  // a live run here
+        {::getpid(), 2, false, false},  // a live run here, where locks are not kept
         {::getpid(), 120, false, true}, // too old for any write, whoever made it
     };
     std::vector<int> locks;
@@ -240,6 +240,9 @@ TEST_F(ProcessFault, ALeftoverOfAnotherUsersLiveRunIsKept) {
     fs::permissions(project / "System", fs::perms::all);
     const std::string ours = ".pelmora-" + std::to_string(::getpid()) + "-0.tmp";
     std::ofstream(project / "System" / ours) << "an image being written by root";
+    // Old enough that only its live owner keeps it (no lock held, as on some file systems).
+    fs::last_write_time(project / "System" / ours,
+                        fs::file_time_type::clock::now() - std::chrono::minutes(2));
     writeBmp(source / "a.bmp", 160, 80);
     ChildSetup setup;
     setup.asNobody = true;
