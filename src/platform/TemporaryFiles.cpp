@@ -67,19 +67,24 @@ bool processIsGone(pid_t pid) {
 
 // A live writer holds its file's lock; a process id means nothing in another PID namespace
 // or on another machine, so it only speeds up the removal of files nobody holds. Where
-// locks are not kept, the age is the guard: no write lasts a minute, none an hour.
+// locks are not kept, the age is the guard: no write lasts a minute, none an hour. A young
+// file is not even probed: a writer taking its lock at that moment would go on without one.
 bool isLeftover(const std::filesystem::path& file, pid_t owner) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    const time_t age = ::time(nullptr) - info.st_mtime;
+    if (age < kYoungest || (age < kOldest && (owner == ::getpid() || !processIsGone(owner)))) {
+        return false;
+    }
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         return false;
     }
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
     ::close(fd);
-    const time_t age = known ? ::time(nullptr) - info.st_mtime : 0;
-    return !held && known && age >= kYoungest &&
-           ((owner != ::getpid() && processIsGone(owner)) || age >= kOldest);
+    return !held;
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pelmora;
 using namespace pelmora::test;
@@ -65,6 +68,26 @@ TEST(AtomicFile, FileNotCommittedLeavesThePreviousOneAndNoTemporaryFile) {
                  EInvalidGraphic);
     EXPECT_EQ(readFileBytes(path), (Bytes{7, 7, 7}));
     EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+// Another run's sweep leaves a temporary file alone while its lock is held.
+TEST(AtomicFile, TheTemporaryFileIsLockedWhileItIsWritten) {
+    TempDir dir;
+    const auto path = dir / "Faces.png";
+    writeFileAtomically(path.string(), [&](ByteSink& sink) {
+        sink.write(Bytes{1});
+        std::size_t temporaries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            EXPECT_NE(::flock(fd, LOCK_SH | LOCK_NB), 0) << entry.path();
+            EXPECT_EQ(errno, EWOULDBLOCK);
+            ::close(fd);
+            ++temporaries;
+        }
+        EXPECT_EQ(temporaries, 1u);
+    });
+    EXPECT_EQ(readFileBytes(path), Bytes{1});
 }
 
 TEST(AtomicFile, FailuresNameTheTargetAndLeaveNothingBehind) {
