@@ -60,6 +60,17 @@ std::optional<std::vector<std::uint8_t>> soundTrns(int colorType,
     return trns;
 }
 
+// The decoded indices under the palette as stored, not blended over white.
+Bitmap withStoredPalette(const Bitmap& indexed, const std::vector<PaletteEntry>& palette) {
+    std::vector<std::uint8_t> rows(indexed.rowBytes() * std::size_t(indexed.height()));
+    for (int y = 0; y < indexed.height(); ++y) {
+        std::copy_n(indexed.scanLine(y), indexed.rowBytes(),
+                    rows.data() + std::size_t(y) * indexed.rowBytes());
+    }
+    return Bitmap::fromRows(indexed.width(), indexed.height(), PixelFormat::pf8bit,
+                            Palette(palette), std::move(rows));
+}
+
 } // namespace
 
 void TPNGObject::loadFromData(std::span<const std::uint8_t> data) {
@@ -83,7 +94,7 @@ void TPNGObject::loadFromData(std::span<const std::uint8_t> data) {
                             : next.palette_);
     }
     next.setImage(decodePngPixels(decoder, next.gamma_, std::move(shown)));
-    if (next.TransparencyKind() != trNone) {
+    if (h.colorType != kPalette && next.TransparencyKind() != trNone) {
         next.transparentFile_.assign(data.begin(), data.end());
     }
     *this = std::move(next);
@@ -151,17 +162,27 @@ Color TPNGObject::KeyColor() const {
 }
 
 StraightImage TPNGObject::straightImage() const {
+    if (colorType_ == kPalette) {
+        // The indices and the stored palette say it all: no second decode.
+        const Bitmap stored = withStoredPalette(image(), palette_);
+        if (trns_) {
+            std::vector<bool> seeThrough(trns_->size());
+            for (std::size_t i = 0; i < trns_->size(); ++i) {
+                seeThrough[i] = (*trns_)[i] < 128;
+            }
+            StraightImage straight =
+                straightFromPaletteEntries(stored, seeThrough, TOwnTransparency::alpha);
+            if (straight.seeThrough.any()) {
+                return straight;
+            }
+        }
+        return straightFromPaletteEntry(stored, 0);
+    }
     if (transparentFile_.empty()) {
-        return colorType_ == kPalette ? straightFromPaletteEntry(image(), 0)
-                                      : straightOpaque(image());
+        return straightOpaque(image());
     }
     PngDecoder decoder(transparentFile_, PngSamples::rgba);
-    StraightImage straight = straightPngPixels(decoder, gamma_);
-    if (colorType_ == kPalette && !straight.seeThrough.any()) {
-        straight.seeThrough = pixelsWithIndices(image(), {true});
-        straight.kind = TOwnTransparency::paletteEntry;
-    }
-    return straight;
+    return straightPngPixels(decoder, gamma_);
 }
 
 const TPNGObject* pngImageOf(const TPicture& picture) {

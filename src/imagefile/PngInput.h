@@ -42,7 +42,8 @@ private:
     std::vector<PaletteEntry> palette_; // as decoded, through the gamma table
     std::optional<std::vector<std::uint8_t>> trns_;
     std::array<std::uint8_t, 256> gamma_{};
-    // The file, kept only when it carries transparency, to decode its straight colours.
+    // A file not of palette type, kept only when it carries transparency, to decode its
+    // straight colours.
     std::vector<std::uint8_t> transparentFile_;
 };
 

@@ -24,16 +24,21 @@ SeeThroughMask pixelsWithIndices(const Bitmap& bitmap, const std::vector<bool>& 
     return mask;
 }
 
-StraightImage straightFromPaletteEntry(const Bitmap& bitmap, unsigned index,
-                                       TOwnTransparency kind) {
+StraightImage straightFromPaletteEntries(const Bitmap& bitmap, const std::vector<bool>& seeThrough,
+                                         TOwnTransparency kind) {
     if (bitmap.pixelFormat() == PixelFormat::pf24bit || bitmap.palette().empty()) {
         return straightOpaque(bitmap);
     }
+    return {as24Bit(bitmap), pixelsWithIndices(bitmap, seeThrough), kind};
+}
+
+StraightImage straightFromPaletteEntry(const Bitmap& bitmap, unsigned index,
+                                       TOwnTransparency kind) {
     std::vector<bool> marked(256);
     if (index < marked.size()) {
         marked[index] = true;
     }
-    return {as24Bit(bitmap), pixelsWithIndices(bitmap, marked), kind};
+    return straightFromPaletteEntries(bitmap, marked, kind);
 }
 
 StraightImage straightOpaque(const Bitmap& bitmap) {

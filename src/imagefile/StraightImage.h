@@ -27,6 +27,11 @@ struct StraightImage {
 StraightImage straightFromPaletteEntry(const Bitmap& bitmap, unsigned index,
                                        TOwnTransparency kind = TOwnTransparency::paletteEntry);
 
+// The same with the pixels of every palette index marked in `seeThrough` (one flag per
+// entry) left out.
+StraightImage straightFromPaletteEntries(const Bitmap& bitmap, const std::vector<bool>& seeThrough,
+                                         TOwnTransparency kind);
+
 // A bitmap taken as it is, with no transparency of its own.
 StraightImage straightOpaque(const Bitmap& bitmap);
 
