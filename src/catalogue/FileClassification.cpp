@@ -36,19 +36,31 @@ FileClassification refused(FileClassification::Refusal refusal, std::string deta
 FileClassification classifyFile(const std::string& path, TPicture& picture, TImgTypes allowed,
                                 bool maker2003,
                                 const std::function<void(const TPicture&)>& loaded) {
+    FileClassification result;
     try {
         // A larger image is refused from its header, without being decoded.
         const ScopedImageSizeLimit limit(kMaxImgTypeSide, kMaxImgTypeSide);
         LoadPicture(picture, path);
-        if (loaded) {
+        result.width = picture.Width();
+        result.height = picture.Height();
+        const CategoryChoice choice =
+            chooseCategory(result.width, result.height, allowed, maker2003);
+        result.type = choice.type;
+        result.refusal = choice.outcome == CategoryChoice::Accepted ? FileClassification::accepted
+                         : choice.outcome == CategoryChoice::TooLarge
+                             ? FileClassification::tooLarge
+                             : FileClassification::invalidSize;
+        // Work on a file that is not imported would be thrown away.
+        if (loaded && result.refusal == FileClassification::accepted &&
+            result.type != itUncategorized) {
             loaded(picture);
         }
     } catch (const EImageTooLarge& e) {
         // Beyond what is held in memory, so beyond every category as well.
-        FileClassification result = refused(FileClassification::tooLarge);
-        result.width = int(e.width);
-        result.height = int(e.height);
-        return result;
+        FileClassification refusal = refused(FileClassification::tooLarge);
+        refusal.width = int(e.width);
+        refusal.height = int(e.height);
+        return refusal;
     } catch (const EFOpenError& e) {
         return refused(FileClassification::unreadable, e.what());
     } catch (const std::bad_alloc& e) {
@@ -56,14 +68,6 @@ FileClassification classifyFile(const std::string& path, TPicture& picture, TImg
     } catch (const std::exception& e) {
         return refused(FileClassification::notSupported, e.what());
     }
-    FileClassification result;
-    result.width = picture.Width();
-    result.height = picture.Height();
-    const CategoryChoice choice = chooseCategory(result.width, result.height, allowed, maker2003);
-    result.type = choice.type;
-    result.refusal = choice.outcome == CategoryChoice::Accepted   ? FileClassification::accepted
-                     : choice.outcome == CategoryChoice::TooLarge ? FileClassification::tooLarge
-                                                                  : FileClassification::invalidSize;
     return result;
 }
 

@@ -32,8 +32,8 @@ struct FileClassification {
 };
 
 // Loads `path` into `picture` (never larger than the largest category) and chooses its
-// category among `allowed`. `loaded`, when given, takes the picture before the choice;
-// what it throws counts as the loader's.
+// category among `allowed`. `loaded`, when given, takes the picture once it has a category
+// (not for refused or uncategorized files); what it throws counts as the loader's.
 FileClassification classifyFile(const std::string& path, TPicture& picture, TImgTypes allowed,
                                 bool maker2003,
                                 const std::function<void(const TPicture&)>& loaded = {});

@@ -38,8 +38,12 @@ TEST(FileClassification, EveryRefusalHasItsReasonSizeAndMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TPicture picture;
-        const R found = classifyFile((temp / c.file).string(), picture, c.allowed, false);
+        int loaded = 0;
+        const R found = classifyFile((temp / c.file).string(), picture, c.allowed, false,
+                                     [&](const TPicture&) { ++loaded; });
         EXPECT_EQ(found.refusal, c.refusal);
+        // Only a file with a category is handed on to be converted.
+        EXPECT_EQ(loaded, c.refusal == R::accepted && c.type != itUncategorized ? 1 : 0);
         EXPECT_EQ(found.type, c.type);
         EXPECT_EQ(found.width, c.width);
         // The texts, not their addresses: a build need not merge equal literals.
