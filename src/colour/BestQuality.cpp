@@ -17,7 +17,7 @@ void checkArguments(const Bitmap& source24, TDitherKind dither, const SeeThrough
         (seeThrough.width() != source24.width() || seeThrough.height() != source24.height())) {
         throw EInvalidGraphicOperation("The see-through mask does not match the image size");
     }
-    if (dither > dkBurkes) {
+    if (dither >= kDitherKindCount) {
         throw EInvalidGraphicOperation("Unknown dithering kind");
     }
 }

@@ -113,24 +113,17 @@ void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThro
 using DiffusedRemap = void (*)(const Bitmap&, std::span<const std::uint8_t>,
                                std::span<const ColourPoint>, TCellNearest&, int, IndexRows);
 
-DiffusedRemap diffusedRemapOf(TDitherKind kind) {
-    switch (kind) {
-    case dkFloydSteinberg:
-        return remapDiffused<kFloydSteinbergKernel>;
-    case dkStucki:
-        return remapDiffused<kStuckiKernel>;
-    case dkSierra:
-        return remapDiffused<kSierraKernel>;
-    case dkJarvisJudiceNinke:
-        return remapDiffused<kJarvisJudiceNinkeKernel>;
-    case dkStevensonArce:
-        return remapDiffused<kStevensonArceKernel>;
-    case dkBurkes:
-        return remapDiffused<kBurkesKernel>;
-    default:
-        return nullptr;
-    }
-}
+// In TDitherKind order; none for dkNone.
+constexpr std::array<DiffusedRemap, kDitherKindCount> kDiffusedRemaps{
+    nullptr,
+    &remapDiffused<kFloydSteinbergKernel>,
+    &remapDiffused<kStuckiKernel>,
+    &remapDiffused<kSierraKernel>,
+    &remapDiffused<kJarvisJudiceNinkeKernel>,
+    &remapDiffused<kStevensonArceKernel>,
+    &remapDiffused<kBurkesKernel>,
+};
+static_assert(kDiffusedRemaps.back() != nullptr, "a dither kind without its fitted remap");
 
 } // namespace
 
@@ -144,7 +137,8 @@ void remapToPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThr
         return;
     }
     TCellNearest search(palette);
-    if (const DiffusedRemap diffused = diffusedRemapOf(dither)) {
+    if (const DiffusedRemap diffused =
+            dither < kDiffusedRemaps.size() ? kDiffusedRemaps[dither] : nullptr) {
         diffused(source24, seeThrough, palette, search, firstIndex, out);
     } else {
         remapPlain(source24, seeThrough, search, firstIndex, out);
