@@ -69,6 +69,15 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 
 } // namespace
 
+std::function<void(pid_t, const ChildOutcome&)> signalAfterFirstLine(int signal) {
+    return [signal, sent = false](pid_t pid, const ChildOutcome& so) mutable {
+        if (!sent && so.out.find('\n') != std::string::npos) {
+            ::kill(pid, signal);
+            sent = true;
+        }
+    };
+}
+
 ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args,
                       const ChildSetup& setup) {
     int out[2];
@@ -93,7 +102,6 @@ ChildOutcome runChild(const std::string& program, const std::vector<std::string>
     ::close(err[1]);
 
     ChildOutcome outcome;
-    bool signalled = setup.signalAfterFirstLine == 0;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(setup.hangSeconds);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
@@ -114,9 +122,8 @@ ChildOutcome runChild(const std::string& program, const std::vector<std::string>
                 }
             }
         }
-        if (!signalled && outcome.out.find('\n') != std::string::npos) {
-            ::kill(pid, setup.signalAfterFirstLine);
-            signalled = true;
+        if (setup.onOutput) {
+            setup.onOutput(pid, outcome);
         }
     }
     for (const pollfd& f : fds) {

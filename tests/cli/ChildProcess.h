@@ -1,22 +1,27 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <vector>
 
 namespace pelmora::test {
 
 // How to start a program: limits and conditions that a plain spawn cannot set up.
+struct ChildOutcome;
+
 struct ChildSetup {
-    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
-    std::optional<rlim_t> addressLimit;   // RLIMIT_AS in bytes
-    std::optional<rlim_t> processLimit;   // RLIMIT_NPROC: processes and threads of the user
-    std::string stdoutFile;               // stdout goes to this file (e.g. /dev/full)
-    bool stdoutClosedPipe = false;        // stdout is a pipe nobody reads: writes fail
-    bool asNobody = false;                // drop root's rights (uid and gid 65534)
-    int signalAfterFirstLine = 0;         // sent once the first line of stdout arrives
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE in bytes
+    std::optional<rlim_t> addressLimit;  // RLIMIT_AS in bytes
+    std::optional<rlim_t> processLimit;  // RLIMIT_NPROC: processes and threads of the user
+    std::string stdoutFile;              // stdout goes to this file (e.g. /dev/full)
+    bool stdoutClosedPipe = false;       // stdout is a pipe nobody reads: writes fail
+    bool asNobody = false;               // drop root's rights (uid and gid 65534)
+    // Called with the child's process id and what it has written so far, after each read.
+    std::function<void(pid_t, const ChildOutcome&)> onOutput;
     std::vector<std::string> environment; // "NAME=value" over the test's own variables
     int hangSeconds = 10;                 // a program still running then counts as hung
 };
@@ -28,6 +33,9 @@ struct ChildOutcome {
     std::string out;
     std::string err;
 };
+
+// Signals the child once the first line of its standard output has arrived.
+std::function<void(pid_t, const ChildOutcome&)> signalAfterFirstLine(int signal);
 
 // Runs `program` with `args`, collecting stdout and stderr; a program that has not ended
 // after the setup's hangSeconds is killed and reported as hung.

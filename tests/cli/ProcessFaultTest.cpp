@@ -11,7 +11,6 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -177,7 +176,7 @@ TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
     }
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         ChildSetup setup;
-        setup.signalAfterFirstLine = signal;
+        setup.onOutput = signalAfterFirstLine(signal);
         const ChildOutcome r = run({"--jobs", "1", source.string()}, setup);
         ASSERT_FALSE(r.hung);
         EXPECT_EQ(r.signal, signal) << "it ends the way the signal asks";
@@ -301,16 +300,23 @@ TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
 }
 
 // Another run holds the project: this one says so, waits its turn and then imports. The
-// holder lets go after a while, whether or not the program has come to wait by then.
+// holder lets go once the program says it waits; a program that never does hangs.
 TEST_F(ProcessFault, ASecondRunIntoOneProjectWaitsForTheFirst) {
     writeBmp(source / "a.bmp", 160, 80);
-    const int held = ::open(project.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int held = ::open(project.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    std::jthread holder([held] {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+    ChildSetup setup;
+    setup.onOutput = [&held](pid_t, const ChildOutcome& so) {
+        if (held >= 0 && so.err.find("waiting") != std::string::npos) {
+            ::close(held);
+            held = -1;
+        }
+    };
+    const ChildOutcome r = run({(source / "a.bmp").string()}, setup);
+    if (held >= 0) {
         ::close(held);
-    });
-    const ChildOutcome r = run({(source / "a.bmp").string()});
+    }
+    EXPECT_FALSE(r.hung);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.err.find("another import into " + project.string() + " is running; waiting"),
               std::string::npos)
