@@ -50,9 +50,7 @@ protected:
 TEST_F(ListDragTest, DraggingSelectedNeighboursMovesThemAllToTheListDroppedOn) {
     QStringList files;
     for (int i = 1; i <= 4; ++i) {
-        std::string name = "f"; // piece by piece: see the top CMakeLists on GCC 12
-        name += std::to_string(i);
-        name += ".bmp";
+        const std::string name = test::numberedName("f", i, ".bmp");
         test::writeBmp(dir / name, 100, 100);
         files.append(QString::fromStdString((dir / name).string()));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -68,6 +69,15 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 }
 
 } // namespace
+
+std::string asanOptionsWith(const std::string& options) {
+    std::string variable = "ASAN_OPTIONS=";
+    if (const char* inherited = std::getenv("ASAN_OPTIONS")) {
+        variable += inherited;
+        variable += ':';
+    }
+    return variable + options;
+}
 
 std::function<void(pid_t, const ChildOutcome&)> signalAfterFirstLine(int signal) {
     return [signal, sent = false](pid_t pid, const ChildOutcome& so) mutable {

@@ -34,6 +34,10 @@ struct ChildOutcome {
     std::string err;
 };
 
+// "ASAN_OPTIONS=" with the test's own options and then `options`, which win where both set
+// one.
+std::string asanOptionsWith(const std::string& options);
+
 // Signals the child once the first line of its standard output has arrived.
 std::function<void(pid_t, const ChildOutcome&)> signalAfterFirstLine(int signal);
 

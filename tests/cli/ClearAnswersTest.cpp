@@ -16,11 +16,8 @@ class ClearAnswers : public GameProject {
 protected:
     void SetUp() override {
         GameProject::SetUp();
-        fs::create_directory(source);
         writeBmp(source / "a.bmp", 160, 80);
     }
-
-    fs::path source = temp.path() / "src";
 };
 
 TEST_F(ClearAnswers, AListingThatCannotBeWrittenFailsTheRun) {

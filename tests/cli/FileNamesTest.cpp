@@ -12,23 +12,7 @@ using namespace pelmora::test;
 
 namespace {
 
-class FileNames : public GameProject {
-protected:
-    void SetUp() override {
-        GameProject::SetUp();
-        fs::create_directory(source);
-    }
-
-    fs::path source = temp.path() / "src";
-};
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
+class FileNames : public GameProject {};
 
 TEST_F(FileNames, TwoSourcesOfOneOutputAreReportedAndTheLaterWins) {
     const std::vector<std::vector<std::string>> cases = {{"d1/A.bmp", "d2/a.BMP"},
@@ -155,7 +139,7 @@ TEST_F(FileNames, ControlCharactersAreEscapedInTheListing) {
         }
         const ChildOutcome r = run(args);
         EXPECT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_EQ(countOf(r.out, "\n"), 2u) << "one line for the file, one for the summary";
+        EXPECT_EQ(linesOf(r.out).size(), 2u) << "one line for the file, one for the summary";
         EXPECT_NE(r.out.find("two\\nlines\\x1b.bmp"), std::string::npos) << r.out;
     }
 }

@@ -20,10 +20,12 @@ inline void openToOthers(const std::filesystem::path& folder) {
         std::filesystem::perm_options::add);
 }
 
-// A fresh game project in a temporary folder, and the real pelmora-import to run on it.
+// A fresh game project and an empty folder for sources in a temporary folder, and the
+// real pelmora-import to run on them.
 class GameProject : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::filesystem::create_directory(source);
         std::filesystem::create_directory(project);
         std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
     }
@@ -47,6 +49,7 @@ protected:
 
     TempDir temp;
     std::filesystem::path project = temp.path() / "Game";
+    std::filesystem::path source = temp.path() / "src";
 };
 
 } // namespace pelmora::test

@@ -30,11 +30,8 @@ class HostileTree : public GameProject {
 protected:
     void SetUp() override {
         GameProject::SetUp();
-        fs::create_directory(source);
         writeBmp(source / "a.bmp", 160, 80); // System
     }
-
-    fs::path source = temp.path() / "src";
 };
 
 } // namespace

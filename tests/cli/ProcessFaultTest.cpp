@@ -77,22 +77,11 @@ pid_t endedProcessId() {
 
 // The variables that make pelmora-import's close() or fsync() fail for paths holding `text`.
 std::vector<std::string> failingCalls(const std::string& call, const std::string& text) {
-    std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0"; // the shim comes first
-    if (const char* options = std::getenv("ASAN_OPTIONS")) {
-        asan += std::string(":") + options;
-    }
-    return {"LD_PRELOAD=" PELMORA_FAILING_CALLS, "PELMORA_FAIL_" + call + "=" + text, asan};
+    return {"LD_PRELOAD=" PELMORA_FAILING_CALLS, "PELMORA_FAIL_" + call + "=" + text,
+            asanOptionsWith("verify_asan_link_order=0")}; // the shim comes first
 }
 
-class ProcessFault : public GameProject {
-protected:
-    void SetUp() override {
-        GameProject::SetUp();
-        fs::create_directory(source);
-    }
-
-    fs::path source = temp.path() / "src";
-};
+class ProcessFault : public GameProject {};
 
 } // namespace
 
@@ -169,10 +158,7 @@ TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
 
 TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
     for (int i = 0; i < 40; ++i) {
-        std::string name = "s";
-        name += std::to_string(i);
-        name += ".bmp";
-        writeBmp(source / name, 160, 80);
+        writeBmp(source / numberedName("s", i, ".bmp"), 160, 80);
     }
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         ChildSetup setup;
@@ -270,12 +256,8 @@ TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitGetsAClearAnswer) {
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
 }
 
-// "p<i>.png", built without a temporary string (see the top CMakeLists on GCC 12).
 std::string pngName(int i) {
-    std::string name = "p";
-    name += std::to_string(i);
-    name += ".png";
-    return name;
+    return numberedName("p", i, ".png");
 }
 
 // Eight jobs at once need more address space than the limit gives (each thread's heap);

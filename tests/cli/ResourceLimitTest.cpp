@@ -14,18 +14,13 @@ class ResourceLimit : public GameProject {
 protected:
     void SetUp() override {
         GameProject::SetUp();
-        fs::create_directory(source);
         // More than the workers may run ahead of the listing, so that they have to wait.
         for (int i = 0; i < kFiles; ++i) {
-            std::string name = "s"; // piece by piece: see the top CMakeLists on GCC 12
-            name += std::to_string(i);
-            name += ".bmp";
-            writeBmp(source / name, 160, 80);
+            writeBmp(source / numberedName("s", i, ".bmp"), 160, 80);
         }
     }
 
     static constexpr int kFiles = 12;
-    fs::path source = temp.path() / "src";
 };
 
 // The limit counts the threads of the user; root is exempt, so the run is nobody's. With
@@ -42,14 +37,12 @@ TEST_F(ResourceLimit, ARunWithFewerThreadsThanAskedForFinishesEveryFile) {
         setup.asNobody = true;
         setup.processLimit = limit;
         // LeakSanitizer's check at exit needs a thread of its own, which the limit forbids.
-        setup.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+        setup.environment = {asanOptionsWith("detect_leaks=0")};
         const ChildOutcome r = run({"--jobs", "4", source.string()}, setup);
         ASSERT_FALSE(r.hung) << "limit " << limit;
         EXPECT_EQ(r.exitStatus, 0) << "limit " << limit << ": " << r.err;
         for (int i = 0; i < kFiles; ++i) {
-            std::string name = "s"; // piece by piece: see the top CMakeLists on GCC 12
-            name += std::to_string(i);
-            name += ".png";
+            const std::string name = numberedName("s", i, ".png");
             EXPECT_TRUE(fs::exists(project / "System" / name)) << "limit " << limit << ": " << name;
         }
     }

@@ -58,4 +58,12 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// Built piece by piece: GCC 12 at -O3 takes "literal" + std::string for an overlapping copy.
+std::string numberedName(const std::string& stem, int i, const std::string& extension) {
+    std::string name = stem;
+    name += std::to_string(i);
+    name += extension;
+    return name;
+}
+
 } // namespace pelmora::test

@@ -38,4 +38,7 @@ void writeFileBytes(const std::filesystem::path& path, const std::vector<std::ui
 // The lines of a program's output, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
+// "<stem><i><extension>", such as "s7.bmp".
+std::string numberedName(const std::string& stem, int i, const std::string& extension);
+
 } // namespace pelmora::test
