@@ -2,6 +2,7 @@
 // nowhere else, shown pixels in their own colours where they fit. Run through the real
 // pelmora-import; sources and outputs read back with libpng and giflib.
 #include "GameProject.h"
+#include "support/ImageComparison.h"
 #include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
@@ -297,7 +298,10 @@ TEST_F(ShownPixels, FirstEntryOnManyColoursIsTheSameUnderEitherReduceMode) {
                     project / "Picture" / (fs::path(photo).stem().string() + ".png")));
             }
         }
-        EXPECT_TRUE(written[0] == written[1]);
+        for (std::size_t i = 0; i < photos.size(); ++i) {
+            EXPECT_TRUE(pelmora::test::sameImageFile(fs::path(photos[i]).stem().string(),
+                                                     written[0][i], written[1][i]));
+        }
     }
 }
 
@@ -318,7 +322,10 @@ TEST_F(ShownPixels, BestQualityWritesTheSameBytesWithAnyNumberOfJobs) {
                 project / "Picture" / (fs::path(photo).stem().string() + ".png")));
         }
     }
-    EXPECT_TRUE(written[0] == written[1]);
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        EXPECT_TRUE(pelmora::test::sameImageFile(fs::path(photos[i]).stem().string() + "-jobs",
+                                                 written[0][i], written[1][i]));
+    }
     // A fitted palette uses its entries: no framing colours left unused.
     const DecodedPng first = output(photos.front());
     EXPECT_GT(std::set<std::uint8_t>(first.pixels.begin(), first.pixels.end()).size(), 250u);
