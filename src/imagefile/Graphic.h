@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 namespace pelmora {
 
@@ -26,7 +27,9 @@ public:
 
     // The pixels in their own colours and which of them the source itself makes
     // see-through. Kinds with transparency of their own say so; others have none.
-    virtual StraightImage straightImage() const { return straightOpaque(*toSourceBitmap()); }
+    virtual StraightImage straightImage() const {
+        return straightOpaque(std::move(*toSourceBitmap()));
+    }
 };
 
 using GraphicFactory = std::unique_ptr<TGraphic> (*)();

@@ -60,17 +60,6 @@ std::optional<std::vector<std::uint8_t>> soundTrns(int colorType,
     return trns;
 }
 
-// The decoded indices under the palette as stored, not blended over white.
-Bitmap withStoredPalette(const Bitmap& indexed, const std::vector<PaletteEntry>& palette) {
-    std::vector<std::uint8_t> rows(indexed.rowBytes() * std::size_t(indexed.height()));
-    for (int y = 0; y < indexed.height(); ++y) {
-        std::copy_n(indexed.scanLine(y), indexed.rowBytes(),
-                    rows.data() + std::size_t(y) * indexed.rowBytes());
-    }
-    return Bitmap::fromRows(indexed.width(), indexed.height(), PixelFormat::pf8bit,
-                            Palette(palette), std::move(rows));
-}
-
 } // namespace
 
 void TPNGObject::loadFromData(std::span<const std::uint8_t> data) {
@@ -163,8 +152,10 @@ Color TPNGObject::KeyColor() const {
 
 StraightImage TPNGObject::straightImage() const {
     if (colorType_ == kPalette) {
-        // The indices and the stored palette say it all: no second decode.
-        const Bitmap stored = withStoredPalette(image(), palette_);
+        // The indices and the stored palette, not blended over white, say it all: no
+        // second decode.
+        Bitmap stored = image();
+        stored.replaceColors(Palette(palette_));
         if (trns_) {
             std::vector<bool> seeThrough(trns_->size());
             for (std::size_t i = 0; i < trns_->size(); ++i) {

@@ -1,5 +1,7 @@
 #include "imagefile/StraightImage.h"
 
+#include <utility>
+
 namespace pelmora {
 
 namespace {
@@ -41,8 +43,9 @@ StraightImage straightFromPaletteEntry(const Bitmap& bitmap, unsigned index,
     return straightFromPaletteEntries(bitmap, marked, kind);
 }
 
-StraightImage straightOpaque(const Bitmap& bitmap) {
-    return {as24Bit(bitmap), SeeThroughMask(), TOwnTransparency::none};
+StraightImage straightOpaque(Bitmap bitmap) {
+    bitmap.setPixelFormat(PixelFormat::pf24bit);
+    return {std::move(bitmap), SeeThroughMask(), TOwnTransparency::none};
 }
 
 } // namespace pelmora

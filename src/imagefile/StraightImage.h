@@ -33,7 +33,7 @@ StraightImage straightFromPaletteEntries(const Bitmap& bitmap, const std::vector
                                          TOwnTransparency kind);
 
 // A bitmap taken as it is, with no transparency of its own.
-StraightImage straightOpaque(const Bitmap& bitmap);
+StraightImage straightOpaque(Bitmap bitmap);
 
 // The pixels of an indexed bitmap whose palette index is in `indices` (one flag per entry).
 SeeThroughMask pixelsWithIndices(const Bitmap& bitmap, const std::vector<bool>& indices);

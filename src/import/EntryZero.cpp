@@ -19,22 +19,6 @@ std::vector<Color> colorsAfterZero(const Palette& palette) {
     return colors;
 }
 
-void replacePalette(Bitmap& working, std::vector<PaletteEntry> entries,
-                    std::vector<std::uint8_t> pixels) {
-    working.assign(working.width(), working.height(), PixelFormat::pf8bit,
-                   Palette(std::move(entries)), std::move(pixels));
-}
-
-std::vector<std::uint8_t> pixelsOf(const Bitmap& working) {
-    const std::size_t size = working.rowBytes() * std::size_t(working.height());
-    std::vector<std::uint8_t> pixels(size);
-    for (int y = 0; y < working.height(); ++y) {
-        std::copy_n(working.scanLine(y), working.rowBytes(),
-                    pixels.data() + working.rowBytes() * std::size_t(y));
-    }
-    return pixels;
-}
-
 } // namespace
 
 void SwapWithEntryZero(Bitmap& working, std::uint8_t index) {
@@ -43,14 +27,13 @@ void SwapWithEntryZero(Bitmap& working, std::uint8_t index) {
     }
     std::vector<PaletteEntry> entries = working.palette().entries();
     std::swap(entries[0], entries[index]);
-    std::vector<std::uint8_t> pixels = pixelsOf(working);
     for (int y = 0; y < working.height(); ++y) {
-        std::uint8_t* row = pixels.data() + working.rowBytes() * std::size_t(y);
+        std::uint8_t* row = working.scanLine(y);
         for (int x = 0; x < working.width(); ++x) {
             row[x] = row[x] == index ? 0 : row[x] == 0 ? index : row[x];
         }
     }
-    replacePalette(working, std::move(entries), std::move(pixels));
+    working.replaceColors(Palette(std::move(entries)));
 }
 
 void FreeEntryZero(Bitmap& working) {
@@ -81,7 +64,7 @@ void SetEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin) {
         }
     }
     entries[0] = PaletteEntry::fromColor(zero, entries[0].peFlags);
-    replacePalette(working, std::move(entries), pixelsOf(working));
+    working.replaceColors(Palette(std::move(entries)));
     working.setTransparentColor(zero);
 }
 

@@ -253,6 +253,14 @@ void Bitmap::expandTo24Bit() {
     palette_ = Palette();
 }
 
+void Bitmap::replaceColors(Palette palette) {
+    if (format_ != PixelFormat::pf24bit && palette.size() > std::size_t(1)
+                                                                << bitsPerPixel(format_)) {
+        throw EInvalidGraphicOperation("Palette too large for the pixel format");
+    }
+    palette_ = std::move(palette);
+}
+
 void Bitmap::setPalette(Palette palette) {
     if (format_ == PixelFormat::pf24bit || empty()) {
         palette_ = std::move(palette);

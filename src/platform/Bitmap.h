@@ -52,6 +52,9 @@ public:
     // exactly that colour (the nearest entry when no entry holds it). On a 24-bit bitmap
     // the palette is only kept.
     void setPalette(Palette palette);
+    // On an indexed bitmap every pixel keeps its index and so shows the new palette's colour
+    // there; throws EInvalidGraphicOperation for more entries than the format holds.
+    void replaceColors(Palette palette);
 
     // Row 0 is the top row. Throws EInvalidGraphicOperation outside 0 .. height-1.
     std::uint8_t* scanLine(int row);

@@ -123,6 +123,21 @@ TEST(Bitmap, NewPaletteRematchesPixelsByColourLowestIndexFirst) {
     EXPECT_EQ(b.pixel(2, 0), makeColor(255, 0, 255));
 }
 
+TEST(Bitmap, ReplacedColorsKeepEveryIndex) {
+    Bitmap b(3, 1, PixelFormat::pf8bit);
+    b.setPalette(grey4());
+    b.scanLine(0)[0] = 0;
+    b.scanLine(0)[1] = 2;
+    b.scanLine(0)[2] = 1;
+    b.replaceColors(Palette({{255, 0, 255, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {255, 255, 255, 0}}));
+    EXPECT_EQ(b.scanLine(0)[0], 0);
+    EXPECT_EQ(b.scanLine(0)[1], 2);
+    EXPECT_EQ(b.scanLine(0)[2], 1);
+    EXPECT_EQ(b.pixel(0, 0), makeColor(255, 0, 255));
+    Bitmap small(1, 1, PixelFormat::pf1bit);
+    EXPECT_THROW(small.replaceColors(grey4()), EInvalidGraphicOperation);
+}
+
 TEST(Bitmap, ReadsEightBitAndTwentyFourBitBmpFiles) {
     // 8-bit, 1 x 3: stride 4, rows stored bottom first.
     const auto bmp8 = makeBmp(1, 3, 8, 2, {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
