@@ -1,6 +1,7 @@
 #include "cli/UncategorisedReason.h"
 
 #include "catalogue/ImgTypes.h"
+#include "platform/Text.h"
 
 namespace pelmora {
 
@@ -10,14 +11,13 @@ namespace {
 constexpr TImgTypes kAnySize{itUncategorized, itPicture, itPanorama, itMonster};
 
 std::string namesOf(TImgTypes types) {
-    std::string names;
+    std::vector<std::string> names;
     for (int t = kFirstImgType; t <= kLastImgType; ++t) {
         if (types.contains(TImgType(t))) {
-            names += names.empty() ? "" : ", ";
-            names += ImgTypeFolder(TImgType(t));
+            names.emplace_back(ImgTypeFolder(TImgType(t)));
         }
     }
-    return names;
+    return joinedList(names, ", ");
 }
 
 TImgTypes exactKinds(std::int32_t width, std::int32_t height) {

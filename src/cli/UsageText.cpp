@@ -3,11 +3,13 @@
 #include "import/DitherKinds.h"
 #include "import/OutputFormats.h"
 #include "import/ReductionChoices.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace pelmora {
 
@@ -104,49 +106,39 @@ std::string optionHelp(const std::string& option, const std::string& text) {
     return help + "\n";
 }
 
-// Appends `item` to a list, after `separator` unless the list is empty. Appending piece by
-// piece also keeps GCC 12 at -O3 from misreading `"literal" + std::string` as an overlap.
-void appendListed(std::string& list, std::string_view separator, std::string_view item) {
-    if (!list.empty()) {
-        list += separator;
-    }
-    list += item;
-}
-
 // The lines of the options that come from the tables of file types and dither kinds.
 std::string tableOptionsHelp() {
-    std::string formats;
-    std::string levels;
+    std::vector<std::string> levels;
     for (const OutputFormat& format : kOutputFormats) {
-        appendListed(formats, "|", format.name);
-        appendListed(levels, ", ",
-                     std::to_string(format.minLevel) + " to " + std::to_string(format.maxLevel) +
-                         " for " + format.name + " (default " +
+        levels.push_back(std::to_string(format.minLevel) + " to " +
+                         std::to_string(format.maxLevel) + " for " + format.name + " (default " +
                          std::to_string(format.defaultLevel) + ")");
     }
     const ImportSettings defaults = commandLineDefaults();
-    std::string dithers;
+    std::vector<std::string> dithers;
     for (const DitherKindInfo& info : kDitherKinds) {
-        dithers +=
-            std::string(info.name) + (info.kind == defaults.ditherKind ? " (default)" : "") + ", ";
+        dithers.push_back(std::string(info.name) +
+                          (info.kind == defaults.ditherKind ? " (default)" : ""));
     }
-    dithers += "or 0 to " + std::to_string(kDitherKinds.size() - 1);
-    return optionHelp("--format " + formats, std::string("output file type (default ") +
-                                                 outputFormatOf(defaults.fileType)->name + ")") +
-           optionHelp("--level N", "compression: " + levels) + optionHelp("--dither KIND", dithers);
+    dithers.push_back("or 0 to " + std::to_string(kDitherKinds.size() - 1));
+    return optionHelp("--format " + fileTypeNames("|", "|"),
+                      std::string("output file type (default ") +
+                          outputFormatOf(defaults.fileType)->name + ")") +
+           optionHelp("--level N", "compression: " + joinedList(levels, ", ")) +
+           optionHelp("--dither KIND", joinedList(dithers, ", "));
 }
 
 // "NAME|NAME" of a choice table, and the default's name.
 template <class Kind, std::size_t N>
 std::pair<std::string, std::string> choiceNames(const std::array<ChoiceInfo<Kind>, N>& table,
                                                 Kind defaultKind) {
-    std::string names;
+    std::vector<std::string> names;
     std::string defaultName;
     for (const ChoiceInfo<Kind>& row : table) {
-        appendListed(names, "|", row.name);
+        names.emplace_back(row.name);
         defaultName = row.kind == defaultKind ? row.name : defaultName;
     }
-    return {names, defaultName};
+    return {joinedList(names, "|"), defaultName};
 }
 
 std::string reductionOptionsHelp() {

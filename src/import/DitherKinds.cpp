@@ -35,13 +35,4 @@ std::optional<TDitherKind> ditherKindFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string ditherKindNames() {
-    std::string names;
-    for (const DitherKindInfo& info : kDitherKinds) {
-        names += names.empty() ? "" : ", ";
-        names += info.name;
-    }
-    return names;
-}
-
 } // namespace pelmora

@@ -37,7 +37,4 @@ constexpr bool isDitherKind(TDitherKind kind) {
 // The dither kind for a name ("floyd-steinberg", any letter case) or an index ("1").
 std::optional<TDitherKind> ditherKindFromName(std::string_view name);
 
-// "none, floyd-steinberg, ..." for messages and help.
-std::string ditherKindNames();
-
 } // namespace pelmora

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <string>
+#include <vector>
 
 namespace pelmora {
 
@@ -41,14 +42,11 @@ std::optional<TImportFileType> fileTypeFromName(std::string_view name) {
 }
 
 std::string fileTypeNames(const char* separator, const char* last) {
-    std::string names;
-    for (std::size_t i = 0; i < kOutputFormats.size(); ++i) {
-        if (i > 0) {
-            names += i + 1 == kOutputFormats.size() ? last : separator;
-        }
-        names += kOutputFormats[i].name;
+    std::vector<std::string> names;
+    for (const OutputFormat& format : kOutputFormats) {
+        names.emplace_back(format.name);
     }
-    return names;
+    return joinedList(names, separator, last);
 }
 
 } // namespace pelmora

@@ -18,12 +18,11 @@ std::optional<Kind> fromName(const std::array<ChoiceInfo<Kind>, N>& table, std::
 
 template <class Kind, std::size_t N>
 std::string namesOf(const std::array<ChoiceInfo<Kind>, N>& table) {
-    std::string names;
-    for (std::size_t i = 0; i < N; ++i) {
-        names += i == 0 ? "" : i + 1 == N ? " or " : ", ";
-        names += table[i].name;
+    std::vector<std::string> names;
+    for (const ChoiceInfo<Kind>& row : table) {
+        names.emplace_back(row.name);
     }
-    return names;
+    return joinedList(names, ", ", " or ");
 }
 
 } // namespace

@@ -37,12 +37,12 @@ std::optional<TransparentChoice> transparentChoiceFromName(const std::string& na
 }
 
 std::string transparentChoiceNames() {
-    std::string names;
+    std::vector<std::string> names;
     for (const auto& [kind, name] : kTransparentChoiceNames) {
-        names += std::string(name) + ", ";
+        names.emplace_back(name);
     }
-    names.resize(names.size() - 2);
-    return names + " or #RRGGBB";
+    names.emplace_back("#RRGGBB");
+    return joinedList(names, ", ", " or ");
 }
 
 std::string colorName(Color color) {

@@ -26,6 +26,19 @@ static char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes "literal" + std::string for an overlapping copy.
+std::string joinedList(const std::vector<std::string>& items, std::string_view separator,
+                       std::string_view last) {
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            list += i + 1 == items.size() ? last : separator;
+        }
+        list += items[i];
+    }
+    return list;
+}
+
 std::string asciiLower(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), lowerAscii);

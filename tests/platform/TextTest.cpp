@@ -12,6 +12,13 @@ TEST(Text, FormatTextFillsPlaceholdersInOrder) {
     EXPECT_EQ(formatText("100%", {"x"}), "100%");
 }
 
+TEST(Text, JoinedListPutsTheLastSeparatorBeforeTheLastItemOnly) {
+    EXPECT_EQ(joinedList({"a", "b", "c"}, ", ", " or "), "a, b or c");
+    EXPECT_EQ(joinedList({"a", "b"}, ", ", " or "), "a or b");
+    EXPECT_EQ(joinedList({"a"}, ", ", " or "), "a");
+    EXPECT_EQ(joinedList({}, "|"), "");
+}
+
 TEST(Text, CaseInsensitiveComparisonIsAsciiOnly) {
     EXPECT_TRUE(equalsIgnoreCase("RPG_RT.ini", "rpg_rt.INI"));
     EXPECT_FALSE(equalsIgnoreCase("Battle", "Battle2"));
