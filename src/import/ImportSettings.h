@@ -22,7 +22,7 @@ struct ImportSettings {
     std::array<int, kOutputFormatCount> levels = defaultLevels();
     std::string projectFolder;
 
-    // The compression of `type`; its default for a type without a row.
+    // The compression of `type`; 0 for a type without a row in kOutputFormats.
     int levelOf(TImportFileType type) const;
     void setLevel(TImportFileType type, int level);
     // The compression of the chosen file type.

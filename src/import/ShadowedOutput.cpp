@@ -25,11 +25,6 @@ std::size_t rankOf(const fs::path& file) {
 
 } // namespace
 
-std::optional<std::string> ShadowingFile(const std::string& outputFile) {
-    FolderIndex index;
-    return ShadowingFile(outputFile, index);
-}
-
 // The lookup order first, then the folder's order within one extension.
 std::optional<std::string> ShadowingFile(const std::string& outputFile, FolderIndex& index) {
     const fs::path output(outputFile);
