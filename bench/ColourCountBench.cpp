@@ -1,6 +1,7 @@
 // Counting the shown colours of a picture, the first step of every import from now on,
 // beside BM_ImportPhoto in the same program: a photograph stops counting after a few
 // hundred pixels; a resource that fits in 256 colours is read whole.
+#include "SamplePhotos.h"
 #include "colour/ExactColors.h"
 #include "imagefile/Picture.h"
 
@@ -29,22 +30,11 @@ std::vector<StraightImage> straightImages(const std::vector<fs::path>& files) {
     return images;
 }
 
-std::vector<fs::path> photoFiles() {
-    std::vector<fs::path> files;
-    if (fs::is_directory(kTestdata / "photos/png")) {
-        for (const auto& entry : fs::directory_iterator(kTestdata / "photos/png")) {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // Arg 0: the photographs; arg 1: a 640 x 480 panorama of 35 greys, read to the end.
 void BM_CountShownColors(benchmark::State& state) {
     const std::vector<fs::path> files =
         state.range(0) == 0
-            ? photoFiles()
+            ? bench::samplePhotos()
             : std::vector<fs::path>{kTestdata / "rpgmaker/easyrpg-rtp/Panorama/Night Sky1.png"};
     if (files.empty() || !fs::exists(files[0])) {
         state.SkipWithError("shared/testdata is not present");
@@ -63,7 +53,7 @@ void BM_CountShownColors(benchmark::State& state) {
 
 // What the import adds before counting: the straight image of a loaded photograph.
 void BM_StraightImageOfPhoto(benchmark::State& state) {
-    const std::vector<fs::path> files = photoFiles();
+    const std::vector<fs::path> files = bench::samplePhotos();
     if (files.empty()) {
         state.SkipWithError("shared/testdata is not present");
         return;

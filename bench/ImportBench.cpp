@@ -2,6 +2,7 @@
 // level 9 PNG) against the floor it cannot beat: decoding the file and deflating its
 // 307,200 index bytes with the same compressor at level 9. Files are written as in a run:
 // the disk is waited for once, after the timing.
+#include "SamplePhotos.h"
 #include "imagefile/Deflater.h"
 #include "imagefile/Picture.h"
 #include "import/EncodeOutput.h"
@@ -23,22 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> photos() {
-    std::vector<std::string> files;
-    const fs::path folder = fs::path(PELMORA_TESTDATA_DIR) / "photos/png";
-    if (fs::is_directory(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            files.push_back(entry.path().string());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // The photographs, or none after marking the benchmark skipped.
 std::vector<std::string> photosOrSkip(benchmark::State& state) {
     RegisterPictureFormats();
-    auto files = photos();
+    std::vector<std::string> files;
+    for (const fs::path& file : bench::samplePhotos()) {
+        files.push_back(file.string());
+    }
     if (files.empty()) {
         state.SkipWithError("shared/testdata is not present");
     }

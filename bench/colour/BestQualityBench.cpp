@@ -1,7 +1,7 @@
 // The best-quality reduction by stage on the sample photographs: the palette fit
 // (histogram, median cut, k-means) and the remap with each dither kind, per photograph.
-#include "DitherNames.h"
 #include "PhotoSet.h"
+#include "import/DitherKinds.h"
 
 #include "colour/BestQuality.h"
 #include "colour/FittedPalette.h"
@@ -40,7 +40,7 @@ void BM_BestFitPalette(benchmark::State& state) {
 // Each photograph's own fitted palette, fitted before the timing.
 void BM_BestRemap(benchmark::State& state) {
     const auto dither = TDitherKind(state.range(0));
-    state.SetLabel(kDitherNames[dither]);
+    state.SetLabel(kDitherKinds[dither].name);
     std::vector<std::vector<ColourPoint>> palettes;
     for (const Bitmap& photo : photos()) {
         palettes.emplace_back();
@@ -59,7 +59,7 @@ void BM_BestRemap(benchmark::State& state) {
 
 void BM_BestReduce(benchmark::State& state) {
     const auto dither = TDitherKind(state.range(0));
-    state.SetLabel(kDitherNames[dither]);
+    state.SetLabel(kDitherKinds[dither].name);
     perPhotograph(state, [dither](std::size_t, const Bitmap& photo) {
         auto reduced = ReduceBestQuality(photo, dither);
         benchmark::DoNotOptimize(reduced->scanLine(0));

@@ -1,7 +1,7 @@
 // Megapixels per second of the colour reduction on the sample photographs and a
 // 640 x 640 image, whole and by stage (octree palette, matcher alone).
-#include "DitherNames.h"
 #include "PhotoSet.h"
+#include "import/DitherKinds.h"
 
 #include "colour/ColorLookup.h"
 #include "colour/Octree.h"
@@ -41,7 +41,7 @@ void reportPixels(benchmark::State& state, const std::vector<const Bitmap*>& ima
 // The sources are 24-bit already, so reducing them leaves them as they are.
 void reduce(benchmark::State& state, bool photographs) {
     const auto dither = TDitherKind(state.range(0));
-    state.SetLabel(kDitherNames[dither]);
+    state.SetLabel(kDitherKinds[dither].name);
     const auto images = imagesFor(state, photographs);
     for (auto _ : state) {
         for (const Bitmap* image : images) {
