@@ -266,7 +266,7 @@ TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
 #endif
-    constexpr int kFiles = 16;
+    constexpr int kFiles = 40; // 16 ran short in only most runs, so that a slip could pass
     for (int i = 0; i < kFiles; ++i) {
         writeBlackPng(source / pngName(i), 640, 480);
     }
