@@ -200,12 +200,8 @@ void TGIFImage::loadFromData(std::span<const std::uint8_t> data) {
     Bitmap image;
     SeeThroughMask seeThrough;
     if (frame.Width == screenWidth && frame.Height == screenHeight) {
+        // Its indices say which pixels are see-through, when someone asks.
         image = fullScreenFrame(gif.get(), std::move(palette));
-        if (hasTransparent) {
-            std::vector<bool> marked(256);
-            marked[std::size_t(*transparentIndex)] = true;
-            seeThrough = pixelsWithIndices(image, marked);
-        }
     } else {
         const std::vector<std::uint8_t> indices =
             readFrameIndices(gif.get(), std::size_t(frame.Width));
@@ -224,6 +220,9 @@ void TGIFImage::loadFromData(std::span<const std::uint8_t> data) {
 StraightImage TGIFImage::straightImage() const {
     if (!transparentIndex_) {
         return straightFromPaletteEntry(image(), 0);
+    }
+    if (seeThrough_.empty()) {
+        return straightFromPaletteEntry(image(), *transparentIndex_, TOwnTransparency::alpha);
     }
     StraightImage straight = straightOpaque(image());
     straight.seeThrough = seeThrough_;

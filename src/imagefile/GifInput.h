@@ -23,7 +23,7 @@ public:
 private:
     std::optional<unsigned> transparentIndex_;
     std::optional<Color> transparentColor_;
-    SeeThroughMask seeThrough_; // kept only with a transparent index
+    SeeThroughMask seeThrough_; // a smaller frame's with a transparent index, else empty
 };
 
 } // namespace pelmora
