@@ -3,6 +3,7 @@
 #include "app/LibraryVersions.h"
 #include "app/Logo.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -15,8 +16,9 @@ TAboutForm* AboutForm = nullptr;
 
 namespace {
 
-QFont arial(int pixelSize) {
-    QFont font(QStringLiteral("Arial"));
+// The program's one typeface, at a size of this window's own.
+QFont typefaceAt(int pixelSize) {
+    QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -47,15 +49,16 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     colours.setColor(QPalette::Window, Qt::white);
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
-    setFont(arial(16));
+    setFont(typefaceAt(16));
 
     NameLbl = addLabel(this, "NameLbl", QStringLiteral("Pelmora 2000"), {8, 8, 296, 40});
-    NameLbl->setFont(arial(40));
+    NameLbl->setFont(typefaceAt(40));
     Logo = addLabel(this, "Logo", QString(), {8, 48, 129, 129});
     Logo->setPixmap(programLogo());
+    // Below the name's box: higher up, the name's digits ran into the copyright sign.
     CopyLbl =
-        addLabel(this, "CopyLbl", QStringLiteral("© 2026 the Pelmora team"), {147, 41, 158, 16});
-    CopyLbl->setFont(arial(11));
+        addLabel(this, "CopyLbl", QStringLiteral("© 2026 the Pelmora team"), {147, 48, 158, 16});
+    CopyLbl->setFont(typefaceAt(11));
 
     // More libraries than lines fit, so the list scrolls inside its place.
     auto* othersArea = new QScrollArea(this);
@@ -65,14 +68,14 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     OthersLbl = new QLabel(othersText());
     OthersLbl->setObjectName(QStringLiteral("OthersLbl"));
     OthersLbl->setWordWrap(true);
-    OthersLbl->setFont(arial(12));
+    OthersLbl->setFont(typefaceAt(12));
     OthersLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     othersArea->setWidget(OthersLbl);
 
     PoweredBy = addLabel(this, "PoweredBy",
                          QStringLiteral("<a href=\"https://www.qt.io/\">Built with Qt</a>"),
                          {8, 184, 129, 31});
-    PoweredBy->setFont(arial(12));
+    PoweredBy->setFont(typefaceAt(12));
     PoweredBy->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(PoweredBy, &QLabel::linkActivated, this, &TAboutForm::PoweredByClick);
 

@@ -152,6 +152,21 @@ TEST_F(Shell, AboutOpensModallyCentredOnTheMainWindow) {
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libdeflate 1."));
 }
 
+// No caption of the About window covers another, and each fits its place.
+TEST_F(Shell, AboutCaptionsShareNoPixels) {
+    const QList<QWidget*> parts = AboutForm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(parts.size(), 5);
+    for (QWidget* a : parts) {
+        for (QWidget* b : parts) {
+            EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                << a->objectName().toStdString() << " and " << b->objectName().toStdString();
+        }
+    }
+    for (QLabel* label : {AboutForm->NameLbl, AboutForm->CopyLbl}) {
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+}
+
 TEST_F(Shell, EscapingExceptionReachesTheErrorBoxAndTheProgramGoesOn) {
     auto* thrower = new QPushButton(QStringLiteral("boom"), &main);
     thrower->setGeometry(300, 392, 60, 25);
