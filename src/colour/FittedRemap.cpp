@@ -114,16 +114,16 @@ using DiffusedRemap = void (*)(const Bitmap&, std::span<const std::uint8_t>,
                                std::span<const ColourPoint>, TCellNearest&, int, IndexRows);
 
 // In TDitherKind order; none for dkNone.
-constexpr std::array<DiffusedRemap, kDitherKindCount> kDiffusedRemaps{
-    nullptr,
-    &remapDiffused<kFloydSteinbergKernel>,
-    &remapDiffused<kStuckiKernel>,
-    &remapDiffused<kSierraKernel>,
-    &remapDiffused<kJarvisJudiceNinkeKernel>,
-    &remapDiffused<kStevensonArceKernel>,
-    &remapDiffused<kBurkesKernel>,
+constexpr std::array kDiffusedRemaps{
+    DiffusedRemap{nullptr},
+    DiffusedRemap{&remapDiffused<kFloydSteinbergKernel>},
+    DiffusedRemap{&remapDiffused<kStuckiKernel>},
+    DiffusedRemap{&remapDiffused<kSierraKernel>},
+    DiffusedRemap{&remapDiffused<kJarvisJudiceNinkeKernel>},
+    DiffusedRemap{&remapDiffused<kStevensonArceKernel>},
+    DiffusedRemap{&remapDiffused<kBurkesKernel>},
 };
-static_assert(kDiffusedRemaps.back() != nullptr, "a dither kind without its fitted remap");
+static_assert(kDiffusedRemaps.size() == kDitherKindCount, "a dither kind without its remap");
 
 } // namespace
 
