@@ -156,18 +156,18 @@ StraightImage TPNGObject::straightImage() const {
         // second decode.
         Bitmap stored = image();
         stored.replaceColors(Palette(palette_));
-        if (trns_) {
-            std::vector<bool> seeThrough(trns_->size());
-            for (std::size_t i = 0; i < trns_->size(); ++i) {
-                seeThrough[i] = (*trns_)[i] < 128;
-            }
-            StraightImage straight =
-                straightFromPaletteEntries(stored, seeThrough, TOwnTransparency::alpha);
-            if (straight.seeThrough.any()) {
-                return straight;
-            }
+        std::vector<bool> belowHalf(trns_ ? trns_->size() : 0);
+        for (std::size_t i = 0; i < belowHalf.size(); ++i) {
+            belowHalf[i] = (*trns_)[i] < 128;
         }
-        return straightFromPaletteEntry(stored, 0);
+        StraightImage straight =
+            straightFromPaletteEntries(stored, belowHalf, TOwnTransparency::alpha);
+        if (straight.kind == TOwnTransparency::alpha && !straight.seeThrough.any()) {
+            // No pixel is see-through by its alpha: the game's rule, entry 0, holds.
+            straight.seeThrough = pixelsWithIndices(stored, {true});
+            straight.kind = TOwnTransparency::paletteEntry;
+        }
+        return straight;
     }
     if (transparentFile_.empty()) {
         return straightOpaque(image());
