@@ -253,11 +253,15 @@ void Bitmap::expandTo24Bit() {
     palette_ = Palette();
 }
 
-void Bitmap::replaceColors(Palette palette) {
+void Bitmap::checkPaletteFits(const Palette& palette) const {
     if (format_ != PixelFormat::pf24bit && palette.size() > std::size_t(1)
                                                                 << bitsPerPixel(format_)) {
         throw EInvalidGraphicOperation("Palette too large for the pixel format");
     }
+}
+
+void Bitmap::replaceColors(Palette palette) {
+    checkPaletteFits(palette);
     palette_ = std::move(palette);
 }
 
@@ -266,10 +270,8 @@ void Bitmap::setPalette(Palette palette) {
         palette_ = std::move(palette);
         return;
     }
+    checkPaletteFits(palette);
     const std::size_t maxEntries = std::size_t(1) << bitsPerPixel(format_);
-    if (palette.size() > maxEntries) {
-        throw EInvalidGraphicOperation("Palette too large for the pixel format");
-    }
     // Every old index maps to one new index, so the pixels need a single pass.
     std::array<std::uint8_t, 256> remap{};
     for (std::size_t old = 0; old < maxEntries; ++old) {

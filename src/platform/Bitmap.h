@@ -85,6 +85,8 @@ public:
                 std::vector<std::uint8_t> pixels);
 
 private:
+    // Throws EInvalidGraphicOperation for more entries than an indexed format holds.
+    void checkPaletteFits(const Palette& palette) const;
     Color indexedColor(const std::uint8_t* row, int x) const;
     unsigned indexAt(const std::uint8_t* row, int x) const;
     void setIndexAt(std::uint8_t* row, int x, unsigned index);

@@ -135,7 +135,10 @@ TEST(Bitmap, ReplacedColorsKeepEveryIndex) {
     EXPECT_EQ(b.scanLine(0)[2], 1);
     EXPECT_EQ(b.pixel(0, 0), makeColor(255, 0, 255));
     Bitmap small(1, 1, PixelFormat::pf1bit);
+    // Either way of changing the palette refuses more entries than one bit holds.
     EXPECT_THROW(small.replaceColors(grey4()), EInvalidGraphicOperation);
+    EXPECT_THROW(small.setPalette(grey4()), EInvalidGraphicOperation);
+    EXPECT_LE(small.palette().size(), 2u);
 }
 
 TEST(Bitmap, ReadsEightBitAndTwentyFourBitBmpFiles) {
