@@ -10,9 +10,9 @@
 
 namespace pelmora::test {
 
-// How to start a program: limits and conditions that a plain spawn cannot set up.
 struct ChildOutcome;
 
+// How to start a program: limits and conditions that a plain spawn cannot set up.
 struct ChildSetup {
     std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE in bytes
     std::optional<rlim_t> addressLimit;  // RLIMIT_AS in bytes
