@@ -20,6 +20,23 @@ void putLe(Bytes& b, std::uint32_t v, int bytes) {
     }
 }
 
+// A one-entry icon file around `entry`, a DIB or a PNG of `width` x `height`.
+Bytes iconFile(int width, int height, int bits, const Bytes& entry) {
+    Bytes file;
+    putLe(file, 0, 2);
+    putLe(file, 1, 2);
+    putLe(file, 1, 2);
+    file.push_back(std::uint8_t(width));
+    file.push_back(std::uint8_t(height));
+    putLe(file, 0, 2);
+    putLe(file, 1, 2);
+    putLe(file, std::uint32_t(bits), 2);
+    putLe(file, std::uint32_t(entry.size()), 4);
+    putLe(file, 22, 4);
+    file.insert(file.end(), entry.begin(), entry.end());
+    return file;
+}
+
 // A one-entry icon file around a DIB of `width` x `height` at `bits` per pixel: colour rows
 // and mask rows, both bottom-up.
 Bytes makeIcon(int width, int height, int bits, const Bytes& colourRows, const Bytes& maskRows) {
@@ -32,19 +49,7 @@ Bytes makeIcon(int width, int height, int bits, const Bytes& colourRows, const B
     dib.resize(40, 0);
     dib.insert(dib.end(), colourRows.begin(), colourRows.end());
     dib.insert(dib.end(), maskRows.begin(), maskRows.end());
-    Bytes file;
-    putLe(file, 0, 2);
-    putLe(file, 1, 2);
-    putLe(file, 1, 2);
-    file.push_back(std::uint8_t(width));
-    file.push_back(std::uint8_t(height));
-    putLe(file, 0, 2);
-    putLe(file, 1, 2);
-    putLe(file, std::uint32_t(bits), 2);
-    putLe(file, std::uint32_t(dib.size()), 4);
-    putLe(file, 22, 4);
-    file.insert(file.end(), dib.begin(), dib.end());
-    return file;
+    return iconFile(width, height, bits, dib);
 }
 
 const TIconImage& iconOf(const TPicture& picture) {
@@ -196,5 +201,35 @@ TEST(IcoInput, SamplesGiveSeeThroughPixelsOnlyWhereTheyCarryAlphaOrAMask) {
         EXPECT_EQ(straight.kind, c.kind) << c.file;
         EXPECT_EQ(straight.seeThrough.any(), c.someSeeThrough) << c.file;
         EXPECT_LT(straight.seeThrough.count(), 32u * 32u) << c.file;
+    }
+}
+
+TEST(IcoInput, AlphaBelowHalfIsSeeThroughInDibAndPngEntries) {
+    // 2 x 2 in one colour at alpha 0, 127 (top row) and 128, 255 (bottom row).
+    PngSpec png;
+    png.width = 2;
+    png.height = 2;
+    png.colorType = 6;
+    png.samples = {30, 20, 10, 0, 30, 20, 10, 127, 30, 20, 10, 128, 30, 20, 10, 255};
+    const struct {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"32-bit DIB",
+         makeIcon(2, 2, 32, {10, 20, 30, 128, 10, 20, 30, 255, 10, 20, 30, 0, 10, 20, 30, 127},
+                  Bytes(8, 0))},
+        {"PNG", iconFile(2, 2, 32, makePng(png))},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const StraightImage straight = iconOf(loadBytes(dir, "icon.ico", c.file)).straightImage();
+        EXPECT_EQ(straight.kind, TOwnTransparency::alpha) << c.what;
+        ASSERT_EQ(straight.seeThrough.width(), TIconImage::kIconSize) << c.what;
+        EXPECT_TRUE(straight.seeThrough.at(0, 0)) << c.what;
+        EXPECT_TRUE(straight.seeThrough.at(31, 0)) << c.what;
+        EXPECT_FALSE(straight.seeThrough.at(0, 31)) << c.what;
+        EXPECT_FALSE(straight.seeThrough.at(31, 31)) << c.what;
+        EXPECT_EQ(straight.seeThrough.count(), 2u * 16u * 16u) << c.what;
+        EXPECT_EQ(straight.colors.pixel(31, 0), makeColor(30, 20, 10)) << c.what;
     }
 }

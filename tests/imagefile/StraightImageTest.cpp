@@ -143,6 +143,32 @@ TEST(StraightImage, PaletteAlphaIsNotBlendedAndHalfAlphaStaysShown) {
                                   makeColor(90, 90, 90)}));
 }
 
+TEST(StraightImage, AlphaBelowHalfIsSeeThroughAndHalfIsShown) {
+    // Four pixels at alpha 0, 127, 128 and 255, in RGBA and in grey with alpha.
+    const struct {
+        const char* what;
+        int colorType;
+        Bytes samples;
+    } cases[] = {
+        {"rgba", 6, {9, 8, 7, 0, 9, 8, 7, 127, 9, 8, 7, 128, 9, 8, 7, 255}},
+        {"grey + alpha", 4, {50, 0, 50, 127, 50, 128, 50, 255}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        PngSpec spec;
+        spec.width = 4;
+        spec.colorType = c.colorType;
+        spec.samples = c.samples;
+        const StraightImage straight = straightOf(loadBytes(dir, "alpha.png", makePng(spec)));
+        EXPECT_EQ(straight.kind, TOwnTransparency::alpha) << c.what;
+        EXPECT_EQ(seeThroughPixels(straight.seeThrough), (std::vector<std::string>{"0,0", "1,0"}))
+            << c.what;
+        // Straight colours: not blended, whatever the alpha.
+        const Color expected = c.colorType == 6 ? makeColor(9, 8, 7) : makeColor(50, 50, 50);
+        EXPECT_EQ(colorsOf(straight.colors), std::vector<Color>(4, expected)) << c.what;
+    }
+}
+
 TEST(StraightImage, SixteenBitKeyColourMatchesAllSixteenBits) {
     // 3 x 1 RGB at 16 bits; the key is (0x1234, 0x5678, 0x9ABC). The second pixel differs
     // from it only in a low byte, which an 8-bit comparison would miss.
