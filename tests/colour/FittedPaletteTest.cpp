@@ -1,0 +1,118 @@
+// The steps of the best-quality reduction one by one: the k-means refill, the bound on the
+// carried error, and the whole fit and remap held to golden digests for every dither kind.
+#include "colour/BestQuality.h"
+#include "colour/FittedRemap.h"
+#include "colour/KMeansRefine.h"
+
+#include "support/BitmapDigest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace pelmora;
+using namespace pelmora::test;
+
+namespace {
+
+void expectPoint(const ColourPoint& got, const ColourPoint& wanted, const char* what) {
+    EXPECT_EQ(got.red, wanted.red) << what;
+    EXPECT_EQ(got.green, wanted.green) << what;
+    EXPECT_EQ(got.blue, wanted.blue) << what;
+}
+
+// Smooth ramps crossed by a product term, 1,200 pixels in far more than 256 colours, on which
+// each dither kind leaves its own trace. Made by formula, as is the next, so that the digests
+// below hold on any machine.
+Bitmap ramps() {
+    Bitmap image(40, 30);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            image.setPixel(x, y,
+                           makeColor(std::uint8_t(x * 6), std::uint8_t(y * 8),
+                                     std::uint8_t((x * y * 5 + x * x) & 0xFF)));
+        }
+    }
+    return image;
+}
+
+// Ramps under coarse grain: colours spread so widely that k-means still moves its entries
+// in its last pass.
+Bitmap grain() {
+    Bitmap image(60, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            std::uint32_t g = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u;
+            g = (g ^ (g >> 13)) * 0x5bd1e995u;
+            g ^= g >> 15;
+            image.setPixel(x, y,
+                           makeColor(std::uint8_t(x * 3 + (g & 0x3F)),
+                                     std::uint8_t(y * 5 + ((g >> 8) & 0x3F)),
+                                     std::uint8_t((g >> 16) & 0xFF)));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+// An entry left without colours takes the worst-served colour that shares its entry: taking
+// one that is alone would only empty another entry.
+TEST(KMeansRefine, AnEmptiedEntryTakesAColourThatIsNotAlone) {
+    std::vector<ColourPoint> palette = {{0, 0, 0}, {100, 100, 100}, {255, 0, 255}};
+    const std::vector<WeightedColour> colours = {
+        {{0, 0, 0}, 1}, {{20, 0, 0}, 1}, {{150, 150, 150}, 100}}; // the heavy one is alone
+    std::vector<int> entryOf(colours.size(), 0);
+    refineByKMeans(palette, colours, entryOf, 1);
+    EXPECT_EQ(std::set<int>(entryOf.begin(), entryOf.end()), (std::set<int>{0, 1, 2}));
+    expectPoint(palette[0], {0, 0, 0}, "entry 0");
+    expectPoint(palette[1], {150, 150, 150}, "entry 1 keeps its lone colour");
+    expectPoint(palette[2], {20, 0, 0}, "entry 2 takes the worst served of entry 0");
+}
+
+// Grey 119 between black and white: every pixel carries its error on, but no channel more
+// than 8 levels, so no pixel ever asks for more than 127 and all stay black. A larger bound
+// (or none) lets the carried error pile up past the middle.
+TEST(FittedRemap, CarriedErrorStaysWithinItsBound) {
+    Bitmap grey(64, 16);
+    grey.fill(makeColor(119, 119, 119));
+    const ColourPoint palette[] = {{0, 0, 0}, {255, 255, 255}};
+    for (int kind = dkFloydSteinberg; kind < kDitherKindCount; ++kind) {
+        std::vector<std::uint8_t> indices(64 * 16, 9);
+        remapToPalette(grey, {}, palette, 1, TDitherKind(kind), {indices.data(), 64});
+        EXPECT_EQ(std::set<std::uint8_t>(indices.begin(), indices.end()), std::set<std::uint8_t>{1})
+            << "dither kind " << kind;
+    }
+}
+
+// Exact bytes, with all 256 entries fitted and with entry 0 kept out: each dither kind on
+// the ramps, and the fit alone on the grain. A changed digest is a changed output: a k-means
+// pass more or less, a kind diffusing by another kind's kernel, a step of the fit or the
+// remap done otherwise.
+TEST(ReduceBestQuality, EachDitherKindGivesItsGoldenBytes) {
+    const Bitmap images[] = {ramps(), grain()};
+    const struct {
+        int image;
+        TDitherKind kind;
+        std::uint64_t unmasked, masked;
+    } cases[] = {
+        {0, dkNone, 0xde67c4609178434d, 0xc303d92a97d1a29f},
+        {0, dkFloydSteinberg, 0xd48b5d13f0898d2b, 0xecc6b89e0fce4d21},
+        {0, dkStucki, 0xc3482b407689bf42, 0x9ed3103d428605d2},
+        {0, dkSierra, 0xa7f308215cf2fcfd, 0x5e9cff2a0bc694bb},
+        {0, dkJarvisJudiceNinke, 0xa233c654b903d3a8, 0x2e82cabc85a25c28},
+        {0, dkStevensonArce, 0xe960a821cc28fccb, 0xd396968302683b5d},
+        {0, dkBurkes, 0xd21d6504e8c47a5d, 0x82869963c5c0aaef},
+        {1, dkNone, 0x4909052d5664fcbc, 0x3ebf6a24b55e95d8},
+    };
+    for (const auto& c : cases) {
+        const Bitmap& image = images[c.image];
+        const SeeThroughMask allShown(image.width(), image.height());
+        const auto digest = [&](const SeeThroughMask& mask) {
+            return bitmapDigest(*ReduceBestQuality(image, c.kind, mask));
+        };
+        EXPECT_EQ(digest({}), c.unmasked) << "image " << c.image << ", dither kind " << int(c.kind);
+        EXPECT_EQ(digest(allShown), c.masked)
+            << "image " << c.image << ", dither kind " << int(c.kind);
+    }
+}
