@@ -4,6 +4,7 @@
 
 #include "imagefile/Picture.h"
 #include "platform/Exceptions.h"
+#include "support/BitmapDigest.h"
 #include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
@@ -63,5 +64,63 @@ TEST_F(WorkingImageTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
         EXPECT_EQ(shown, mode == TransparentChoice::choose ? 1 : 0) << int(mode);
         EXPECT_FALSE(png.transparency) << int(mode);
         EXPECT_EQ(png.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0})) << int(mode);
+    }
+}
+
+// A full palette's worth of colours fits exactly whatever colour is chosen, as the dry run
+// says: none is given up for the transparent one.
+TEST_F(WorkingImageTest, TwoHundredFiftySixColoursStayExactWithAChosenColour) {
+    const auto fullImage = [] {
+        auto image = std::make_unique<Bitmap>(16, 16);
+        for (int i = 0; i < 256; ++i) {
+            image->setPixel(i % 16, i / 16,
+                            makeColor(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)));
+        }
+        return image;
+    };
+    const auto reference = fullImage();
+    for (const TransparentChoice choice :
+         {TransparentChoice{TransparentChoice::firstEntry},
+          TransparentChoice{TransparentChoice::topLeft},
+          TransparentChoice{TransparentChoice::given, makeColor(5, 250, 35)}}) {
+        for (const TPaletteQuality quality : {TPaletteQuality::classic, TPaletteQuality::best}) {
+            SCOPED_TRACE("choice " + std::to_string(choice.kind) + " quality " +
+                         std::to_string(int(quality)));
+            settings.transparent = choice;
+            settings.quality = quality;
+            SourceImage source;
+            source.bitmap = fullImage();
+            source.topLeftColor = source.bitmap->pixel(0, 0);
+            EXPECT_TRUE(PlanConversion(source, settings).exact);
+            const auto working = MakeWorkingBitmap(std::move(source), settings);
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) {
+                    ASSERT_EQ(working->pixel(x, y), reference->pixel(x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// An opaque source under its own transparency: 255 entries are fitted and entry 0 holds a
+// colour no pixel has. Golden digests hold the bytes, since a fit of 256 entries that then
+// gives entry 0 up would also leave index 0 unused, only with one fitted colour fewer.
+TEST_F(WorkingImageTest, AnOpaqueSourceUnderItsOwnTransparencyLeavesEntryZeroOutOfTheFit) {
+    settings.transparent.kind = TransparentChoice::fromSource;
+    settings.quality = TPaletteQuality::best;
+    const struct {
+        TDitherKind dither;
+        std::uint64_t digest;
+    } cases[] = {{dkNone, 0xa502540404d34aac}, {dkFloydSteinberg, 0xdc3b353dbc5d8ae4}};
+    for (const auto& c : cases) {
+        settings.ditherKind = c.dither;
+        const auto working =
+            MakeWorkingBitmap(LoadSourceImage(sample("pngsuite/basn2c08.png")), settings);
+        for (int y = 0; y < working->height(); ++y) {
+            for (int x = 0; x < working->width(); ++x) {
+                ASSERT_NE(working->pixelIndex(x, y), 0u) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(test::bitmapDigest(*working), c.digest) << "dither kind " << int(c.dither);
     }
 }
