@@ -14,12 +14,21 @@ namespace {
 
 class FileNames : public GameProject {};
 
+// With the category folder made by the run and with it there before: then the run finds
+// the first output only if it keeps its index of that folder up to date.
 TEST_F(FileNames, TwoSourcesOfOneOutputAreReportedAndTheLaterWins) {
-    const std::vector<std::vector<std::string>> cases = {{"d1/A.bmp", "d2/a.BMP"},
-                                                         {"Mixed.bmp", "mixed.Bmp"}};
-    for (const auto& names : cases) {
+    const struct {
+        std::vector<std::string> names;
+        bool folderBefore;
+    } cases[] = {{{"d1/A.bmp", "d2/a.BMP"}, false},
+                 {{"Mixed.bmp", "mixed.Bmp"}, false},
+                 {{"d1/A.bmp", "d2/a.BMP"}, true}};
+    for (const auto& [names, folderBefore] : cases) {
         fs::remove_all(source);
         fs::remove_all(project / "System");
+        if (folderBefore) {
+            fs::create_directory(project / "System");
+        }
         std::vector<std::string> paths;
         for (const std::string& name : names) {
             fs::create_directories((source / name).parent_path());
@@ -42,7 +51,7 @@ TEST_F(FileNames, TwoSourcesOfOneOutputAreReportedAndTheLaterWins) {
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(project / "System")) {
             ++outputs;
         }
-        EXPECT_EQ(outputs, 1u) << names[0];
+        EXPECT_EQ(outputs, 1u) << names[0] << " folder there before " << folderBefore;
     }
 }
 
