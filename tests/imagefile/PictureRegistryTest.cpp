@@ -112,3 +112,22 @@ TEST(PictureRegistry, EmptyPictureHasNoSizeAndNoSourceBitmap) {
     EXPECT_EQ(picture.Height(), 0);
     EXPECT_THROW(ConvertToSourceBitmap(picture), EInvalidGraphic);
 }
+
+// Under a limit of 640 x 640 a file may hold up to eight bytes a pixel and 16 MiB more;
+// one byte more is refused from its size alone, although it holds a valid image.
+TEST(PictureRegistry, AFileOverTheSizeLimitIsRefusedUnreadAndOneAtItLoads) {
+    constexpr std::uintmax_t kMost = 640u * 640u * 8u + (16u << 20);
+    const ScopedImageSizeLimit limit(640, 640);
+    TempDir dir;
+    for (const std::uintmax_t size : {kMost, kMost + 1}) {
+        writeFileBytes(dir / "padded.png", redPixelPng());
+        std::filesystem::resize_file(dir / "padded.png", size); // zeros after the image's end
+        const std::string result = loadError(dir / "padded.png");
+        if (size == kMost) {
+            EXPECT_EQ(result, "loaded");
+        } else {
+            EXPECT_EQ(result, "File of " + std::to_string(size) +
+                                  " bytes is too large for any image that can be used");
+        }
+    }
+}
