@@ -340,26 +340,23 @@ TEST_F(ImportRunTest, ChooserDecidesTheTransparentColourOnlyWhenConfirmed) {
     }
 }
 
-// Run by the test below in a traced copy of this program: imports two files into the project
-// that the environment names, then says so.
-TEST_F(ImportRunTest, DISABLED_RunIntoTheTracedProject) {
-    const char* traced = std::getenv("PELMORA_TRACED_PROJECT");
-    ASSERT_NE(traced, nullptr);
-    settings.projectFolder = traced;
-    run({{itCharSet, sample(kActor)}, {itSystem, sample(kSystem)}}, 2);
-    std::fputs("run returned\n", stdout);
-    std::fflush(stdout);
-}
-
+// This program runs this test again under strace, with the project in the environment: that
+// child imports two files into it and says so, and the parent reads the traced calls.
 TEST_F(ImportRunTest, OutputsAreSyncedOnceAtTheEndOfTheRun) {
+    if (const char* traced = std::getenv("PELMORA_TRACED_PROJECT")) {
+        settings.projectFolder = traced;
+        run({{itCharSet, sample(kActor)}, {itSystem, sample(kSystem)}}, 2);
+        std::fputs("run returned\n", stdout);
+        std::fflush(stdout);
+        return;
+    }
     if (test::straceProgram().empty()) {
         GTEST_SKIP() << "strace is not installed";
     }
     std::vector<std::string> args = test::syncTraceArgs(temp / "calls");
-    args.insert(args.end(),
-                {"-E", "PELMORA_TRACED_PROJECT=" + project.string(),
-                 fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
-                 "--gtest_filter=ImportRunTest.DISABLED_RunIntoTheTracedProject"});
+    args.insert(args.end(), {"-E", "PELMORA_TRACED_PROJECT=" + project.string(),
+                             fs::read_symlink("/proc/self/exe").string(),
+                             "--gtest_filter=ImportRunTest.OutputsAreSyncedOnceAtTheEndOfTheRun"});
     const test::RunResult result = test::runProgram(test::straceProgram(), args, temp.path());
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     test::expectSyncedOnceAtTheEnd(
