@@ -3,8 +3,8 @@
 // bar moved and how often the list was painted.
 #include "app/Application.h"
 #include "app/WindowSet.h"
-#include "catalogue/PelmoraUnit.h"
-#include "catalogue/ProgressUnit.h"
+#include "gui/main/PelmoraUnit.h"
+#include "gui/main/ProgressUnit.h"
 #include "imagefile/Picture.h"
 #include "support/PaintCounter.h"
 

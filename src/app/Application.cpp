@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "ui/ModalDialogs.h"
+#include "gui/services/ModalDialogs.h"
 
 #include <QFont>
 

@@ -1,13 +1,13 @@
 #include "app/WindowSet.h"
 
-#include "app/AboutUnit.h"
-#include "catalogue/AddModeUnit.h"
-#include "catalogue/PelmoraUnit.h"
-#include "catalogue/ProgressUnit.h"
-#include "import/ImportFormUnit.h"
-#include "import/TransChooseUnit.h"
-#include "ui/ModalDialogs.h"
-#include "ui/WindowPlacement.h"
+#include "gui/about/AboutUnit.h"
+#include "gui/import/ImportFormUnit.h"
+#include "gui/import/TransChooseUnit.h"
+#include "gui/main/AddModeUnit.h"
+#include "gui/main/PelmoraUnit.h"
+#include "gui/main/ProgressUnit.h"
+#include "gui/services/ModalDialogs.h"
+#include "gui/services/WindowPlacement.h"
 
 namespace pelmora {
 

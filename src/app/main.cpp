@@ -1,6 +1,6 @@
 #include "app/Application.h"
 #include "app/WindowSet.h"
-#include "catalogue/PelmoraUnit.h"
+#include "gui/main/PelmoraUnit.h"
 #include "imagefile/Picture.h"
 #include "platform/TemporaryFiles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/WindowSet.h"
-#include "catalogue/PelmoraUnit.h"
+#include "gui/main/PelmoraUnit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 

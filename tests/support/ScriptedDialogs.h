@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ModalDialogs.h"
+#include "gui/services/ModalDialogs.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,0 +1,108 @@
+// "Import now!": the import run as the main window drives it.
+#include "gui/main/PelmoraUnit.h"
+
+#include "gui/import/ImportFormUnit.h"
+#include "gui/import/TransChooseUnit.h"
+#include "gui/main/ProgressUnit.h"
+#include "gui/services/ModalDialogs.h"
+#include "gui/services/NativePath.h"
+#include "gui/services/WindowPlacement.h"
+#include "import/ImportRun.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+
+namespace pelmora {
+
+namespace {
+
+constexpr const char* kImportingCaption = "Importing files into project ...";
+const QString kWaitingCaption =
+    QStringLiteral("Waiting for another import into this project to end ...");
+const QString kUncategorizedNotice = QStringLiteral("You have uncategorized image files selected.\n"
+                                                    "These will not be imported into your project\n"
+                                                    "until you assign a category to them.");
+// %1 of %2 files.
+const QString kCancelledNotice = QStringLiteral(
+    "The import was cancelled: %1 of %2 files were written into the project, each of them "
+    "whole. The others were not written.");
+const QString kShadowedNotice =
+    QStringLiteral("The game looks a resource up as .bmp, then .png, then .xyz, so it keeps "
+                   "showing an older file instead of these imported ones:");
+
+// The window's side of a run: the chooser, the progress bar, the export message, and
+// repainting while the run waits for its workers.
+class WindowImportObserver : public ImportRunObserver {
+public:
+    explicit WindowImportObserver(TPelmoraForm& form) : form_(form) {}
+
+    bool chooseTransparentColor(Bitmap& working, const SeeThroughMask& seeThrough,
+                                const std::string& sourcePath) override {
+        return TransChooseForm->chooseTransparentColor(
+            working, &form_, fromNativePath(lastPathComponent(sourcePath)), seeThrough);
+    }
+    bool cancelRequested() override { return ProgressForm->cancelRequested(); }
+    // Another program imports into the project; Cancel stays available while this one waits.
+    void waitingForProject(const std::string&) override {
+        ProgressForm->setWindowTitle(kWaitingCaption);
+    }
+    void fileDone(std::size_t, const ImportOutcome& outcome) override {
+        ProgressForm->setWindowTitle(QString::fromLatin1(kImportingCaption));
+        written_ += outcome.kind == ImportOutcome::Imported;
+        form_.StepProgressTracking();
+    }
+    void exportFailed(const std::string& sourcePath) override {
+        form_.ErrorMsg(kExportErrorMessage, fromNativePath(sourcePath));
+    }
+    void keepAlive() override { QCoreApplication::processEvents(); }
+    void outputShadowed(const std::string& outputFile, const std::string& shownFile) override {
+        shadowed_ += QStringLiteral("\n%1 (shows %2)")
+                         .arg(fromNativePath(outputFile), fromNativePath(shownFile));
+    }
+    // One line per written file that the game does not show, or empty.
+    const QString& shadowed() const { return shadowed_; }
+    int written() const { return written_; }
+
+private:
+    TPelmoraForm& form_;
+    QString shadowed_;
+    int written_ = 0;
+};
+
+} // namespace
+
+void TPelmoraForm::PerformBtnClick() {
+    if (CountItems(itUncategorized) > 0) {
+        modalDialogs().showInformation(this, kInformationCaption, kUncategorizedNotice);
+    }
+    centreOn(*ImportForm, *this);
+    if (!modalDialogs().execDialog(*ImportForm)) {
+        return;
+    }
+    std::vector<ImportJob> jobs;
+    for (int t = itBackdrop; t <= kLastImgType; ++t) {
+        for (const CatalogueEntry& entry : catalogue_->list(TImgType(t)).entries()) {
+            jobs.push_back({TImgType(t), entry.path});
+        }
+    }
+    // A folder that is no game project (any more) ends the run before anything shows.
+    ImportRun run(ImportForm->settings(), std::move(jobs));
+    WindowImportObserver observer(*this);
+    bool finished = true;
+    {
+        ProgressTracking progress(*this, kImportingCaption, int(run.fileCount()));
+        finished = run.run(observer);
+    }
+    // Closing the window was the user's way to stop; no box then.
+    if (!finished && !closeWhenIdle_) {
+        modalDialogs().showInformation(
+            this, kInformationCaption,
+            kCancelledNotice.arg(observer.written()).arg(run.fileCount()));
+    }
+    if (!observer.shadowed().isEmpty()) {
+        modalDialogs().showInformation(this, kInformationCaption,
+                                       kShadowedNotice + observer.shadowed());
+    }
+}
+
+} // namespace pelmora

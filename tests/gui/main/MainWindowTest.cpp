@@ -1,0 +1,311 @@
+#include "app/WindowSet.h"
+#include "catalogue/CategoryChoice.h"
+#include "gui/main/AddModeUnit.h"
+#include "gui/main/PelmoraUnit.h"
+#include "gui/main/ProgressUnit.h"
+#include "gui/services/OpenPictureDialog.h"
+#include "support/ImageFiles.h"
+#include "support/PaintCounter.h"
+#include "support/ProgramWindows.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace pelmora;
+using pelmora::test::TempDir;
+
+namespace {
+
+class MainWindowTest : public test::ProgramWindows {
+protected:
+    void SetUp() override { showMainWindow(); }
+    void TearDown() override { expectListsShowTheCatalogue(); }
+
+    QString image(const QString& name, int width, int height) {
+        test::writeBmp(dir / name.toStdString(), width, height);
+        return QString::fromStdString((dir / name.toStdString()).string());
+    }
+    QStringList shown(TImgType t) const {
+        QStringList names;
+        for (int i = 0; i < main.list(t)->count(); ++i) {
+            names.append(main.list(t)->item(i)->text());
+        }
+        return names;
+    }
+    // Every list box shows the file names of its path list, in order.
+    void expectListsShowTheCatalogue() const {
+        for (int t = kFirstImgType; t <= kLastImgType; ++t) {
+            QStringList expected;
+            for (int i = 0; i < main.CountItems(TImgType(t)); ++i) {
+                expected.append(main.GetItem(TImgType(t), i).section(QLatin1Char('/'), -1));
+            }
+            EXPECT_EQ(shown(TImgType(t)), expected) << "category " << t;
+        }
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_FALSE(ProgressForm->isVisible());
+    }
+    // Answers the add-files dialog after checking the state of its sort box.
+    void answerAddMode(bool sortEnabled) {
+        dialogs.dialogAnswers.push_back([sortEnabled](QDialog& dialog) {
+            EXPECT_EQ(&dialog, AddModeForm);
+            EXPECT_EQ(AddModeForm->AutoSortChBx->isEnabled(), sortEnabled);
+            return true;
+        });
+    }
+    void select(TImgType t, std::initializer_list<int> rows) {
+        main.list(t)->clearSelection();
+        for (int row : rows) {
+            main.list(t)->item(row)->setSelected(true);
+        }
+    }
+    void drop(QWidget* onto, const QStringList& files) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& f : files) {
+            urls.append(QUrl::fromLocalFile(f));
+        }
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(onto, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(onto, &dropped);
+    }
+    QString errorText(const char* format, const QString& name) {
+        return QString::fromLatin1(format).replace(QStringLiteral("%s"), name);
+    }
+};
+
+TEST_F(MainWindowTest, AddButtonSortsBySizeWithTheFullPathAndSizeAsTooltip) {
+    const QString hero = image("hero.bmp", 288, 256);
+    dialogs.fileAnswers.push_back(QStringList{hero, image("small.bmp", 100, 100)});
+    answerAddMode(true);
+    QTest::mouseClick(main.AddBtn, Qt::LeftButton);
+    EXPECT_EQ(shown(itCharSet), QStringList{"hero.bmp"});
+    EXPECT_EQ(shown(itUncategorized), QStringList{"small.bmp"});
+    EXPECT_EQ(main.list(itCharSet)->item(0)->toolTip(), hero + "\n288 × 256 pixels");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(ProgressForm->Bar->value(), 2);
+
+    // Cancelling the open dialog changes nothing and shows no further window.
+    dialogs.dialogsShown.clear();
+    main.AddBtnClick();
+    EXPECT_TRUE(dialogs.dialogsShown.empty());
+}
+
+TEST_F(MainWindowTest, PopupAddsIntoItsOwnCategoryWithTheSortBoxGreyedUntilTheNextAdd) {
+    main.setPopupTarget(main.list(itBattle));
+    dialogs.fileAnswers.push_back(
+        QStringList{image("small.bmp", 100, 100), image("arrow.bmp", 480, 192)});
+    answerAddMode(false);
+    main.MIAddImages->trigger();
+    EXPECT_EQ(shown(itBattle), QStringList{"arrow.bmp"});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
+    EXPECT_EQ(dialogs.messages[0].text, errorText(kInvalidSizeMessage, "small.bmp"));
+    EXPECT_TRUE(AddModeForm->AutoSortChBx->isChecked()) << "greyed, tick kept";
+
+    // A drop still sorts by the greyed box's tick.
+    drop(&main, {image("hero.bmp", 288, 256)});
+    EXPECT_EQ(shown(itCharSet), QStringList{"hero.bmp"});
+    EXPECT_FALSE(AddModeForm->AutoSortChBx->isEnabled());
+}
+
+// Adding into Uncategorized from its own popup or by a double-click sorts like the button.
+TEST_F(MainWindowTest, AddingIntoUncategorizedSortsWhenTheBoxIsTicked) {
+    QListWidget* uncategorized = main.list(itUncategorized);
+    const std::function<void()> ways[] = {
+        [&] {
+            main.setPopupTarget(uncategorized);
+            main.MIAddImages->trigger();
+        },
+        [&] { QTest::mouseDClick(uncategorized->viewport(), Qt::LeftButton, {}, QPoint(20, 20)); },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        const QString name = QStringLiteral("hero%1.bmp").arg(way);
+        dialogs.fileAnswers.push_back(QStringList{image(name, 288, 256)});
+        answerAddMode(true);
+        AddModeForm->AutoSortChBx->setChecked(true);
+        ways[way]();
+        EXPECT_TRUE(shown(itCharSet).contains(name)) << "way " << way;
+    }
+    EXPECT_EQ(uncategorized->count(), 0);
+}
+
+TEST_F(MainWindowTest, QuietAddingSkipsUnsupportedFilesSilentlyAndDuplicatesOnce) {
+    AddModeForm->ShowErrorChBx->setChecked(false);
+    test::writeFileBytes(dir / "notes.png", {'h', 'i'});
+    const QString notes = QString::fromStdString((dir / "notes.png").string());
+    const QString small = image("small.bmp", 100, 100);
+    main.AddItems({notes, small, image("huge.bmp", 1024, 768), small}, 0);
+    EXPECT_EQ(shown(itUncategorized), QStringList{"small.bmp"});
+    EXPECT_TRUE(dialogs.messages.empty());
+    AddModeForm->ShowErrorChBx->setChecked(true);
+}
+
+TEST_F(MainWindowTest, DroppedFilesAreAddedInTheOrderDeliveredOnAnyPartOfTheWindow) {
+    const QString c = image("c.bmp", 10, 10), a = image("a.bmp", 10, 10),
+                  b = image("b.bmp", 10, 10);
+    drop(&main, {c, a});
+    drop(main.list(itTitle)->viewport(), {b});
+    drop(main.group(itMonster), {image("d.bmp", 10, 10)});
+    EXPECT_EQ(shown(itUncategorized), (QStringList{"c.bmp", "a.bmp", "b.bmp", "d.bmp"}));
+}
+
+TEST_F(MainWindowTest, DeleteRemovesTheSelectionButNotWithAModifier) {
+    main.AddItems({image("a.bmp", 10, 10), image("b.bmp", 10, 10), image("c.bmp", 10, 10)}, 0);
+    QListWidget* list = main.list(itUncategorized);
+    select(itUncategorized, {0, 1});
+    for (const Qt::KeyboardModifier held :
+         {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier}) {
+        QTest::keyClick(list, Qt::Key_Delete, held);
+        EXPECT_EQ(list->count(), 3) << "with modifier " << held;
+    }
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(shown(itUncategorized), QStringList{"c.bmp"});
+    EXPECT_EQ(main.popupTarget(), list);
+}
+
+TEST_F(MainWindowTest, MoveToTakesNeighboursAndTheOneApart) {
+    QStringList files;
+    for (int i = 1; i <= 5; ++i) {
+        files.append(image(QStringLiteral("f%1.bmp").arg(i), 100, 100));
+    }
+    main.AddItems(files, 0);
+    select(itUncategorized, {1, 2, 4});
+    main.setPopupTarget(main.list(itUncategorized));
+    main.moveToItems[itPicture]->trigger();
+    EXPECT_EQ(shown(itPicture), (QStringList{"f2.bmp", "f3.bmp", "f5.bmp"}));
+    EXPECT_EQ(shown(itUncategorized), (QStringList{"f1.bmp", "f4.bmp"}));
+    EXPECT_EQ(ProgressForm->Bar->maximum(), 3);
+    EXPECT_EQ(ProgressForm->Bar->value(), 3);
+    EXPECT_EQ(ProgressForm->windowTitle(), "Moving files between categories ...");
+
+    // An ill-sized entry stays where it was, selected, after its message.
+    select(itUncategorized, {0});
+    main.ListDragDrop(main.list(itCharSet), main.list(itUncategorized));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, errorText(kInvalidSizeMessage, "f1.bmp"));
+    EXPECT_TRUE(main.list(itUncategorized)->item(0)->isSelected());
+    EXPECT_FALSE(main.ListDragOver(main.list(itPicture), main.list(itPicture)));
+    EXPECT_TRUE(main.ListDragOver(main.list(itPicture), main.list(itUncategorized)));
+}
+
+TEST_F(MainWindowTest, The2003SwitchShowsTheFifthColumnAndResortsBothWays) {
+    main.AddItems({image("b2.bmp", 640, 640), image("frame.bmp", 320, 240)}, 0);
+    QTest::mouseClick(main.Maker2k3ChBx, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(main.width(), TPelmoraForm::kClientWidth2003);
+    EXPECT_EQ(main.AddBtn->x(), 424 + 144);
+    EXPECT_TRUE(main.group(itBattle2)->isVisible());
+    EXPECT_TRUE(main.MIM->isVisible());
+    EXPECT_TRUE(main.moveToItems[itSystem2]->isVisible());
+    EXPECT_EQ(shown(itBattle2), QStringList{"b2.bmp"});
+    EXPECT_EQ(shown(itUncategorized), QStringList{"frame.bmp"});
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Double-clicking a list adds into it, with the sort box greyed.
+    dialogs.fileAnswers.push_back(
+        QStringList{image("weapon.bmp", 192, 512), image("other.bmp", 100, 100)});
+    answerAddMode(false);
+    AddModeForm->ShowErrorChBx->setChecked(false);
+    QListWidget* weapons = main.list(itBattleWeapon);
+    QTest::mouseDClick(weapons->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    AddModeForm->ShowErrorChBx->setChecked(true);
+    EXPECT_EQ(shown(itBattleWeapon), QStringList{"weapon.bmp"});
+
+    QTest::mouseClick(main.Maker2k3ChBx, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(main.width(), TPelmoraForm::kClientWidth2000);
+    EXPECT_FALSE(main.group(itBattle2)->isVisible());
+    EXPECT_FALSE(main.moveToItems[itBattle2]->isVisible());
+    EXPECT_EQ(shown(itUncategorized), (QStringList{"frame.bmp", "b2.bmp", "weapon.bmp"}));
+}
+
+TEST_F(MainWindowTest, AnErrorInTheMiddleLeavesTheWindowEnabledAndEarlierFilesAdded) {
+    bool progressShownDuringTheRun = false;
+    dialogs.onMessage = [&](const test::ScriptedDialogs::Message&) {
+        progressShownDuringTheRun = ProgressForm->isVisible() && !main.isEnabled();
+        throw std::runtime_error("out of luck");
+    };
+    const QStringList files = {image("a.bmp", 10, 10), image("big.bmp", 1024, 768),
+                               image("c.bmp", 10, 10)};
+    EXPECT_THROW(main.AddItems(files, 0), std::runtime_error);
+    EXPECT_TRUE(progressShownDuringTheRun);
+    EXPECT_EQ(shown(itUncategorized), QStringList{"a.bmp"});
+    EXPECT_TRUE(main.list(itUncategorized)->updatesEnabled());
+}
+
+TEST_F(MainWindowTest, BulkAddingMovesTheBarAndRepaintsTheListOnlyAtTheEnd) {
+    QStringList files;
+    for (int i = 0; i < 40; ++i) {
+        files.append(image(QStringLiteral("f%1.bmp").arg(i), 10, 10));
+    }
+    QTest::qWait(50);
+    test::PaintCounter counter;
+    main.list(itUncategorized)->viewport()->installEventFilter(&counter);
+    int paintsWhileAdding = 0, steps = 0;
+    QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged, [&](int value) {
+        steps += value > 0;
+        paintsWhileAdding = counter.paints;
+    });
+    main.AddItems(files, 0);
+    QTest::qWait(50);
+    EXPECT_EQ(steps, 40);
+    // At most the greyed look of the disabled window, not one repaint per file.
+    EXPECT_LE(paintsWhileAdding, 1);
+    EXPECT_GT(counter.paints, paintsWhileAdding);
+    EXPECT_EQ(main.list(itUncategorized)->count(), 40);
+}
+
+TEST_F(MainWindowTest, FixedWindowWithoutMaximiseAndAccessibleLists) {
+    EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(main.minimumSize(), main.maximumSize());
+    EXPECT_EQ(main.list(itCharSet)->accessibleName(), "CharSet");
+}
+
+TEST(OpenDialog, FilterListAndPreviewOfAnyReadableFormat) {
+    TempDir dir;
+    const QStringList filters = TPelmoraForm::openDialogFilter().split(";;");
+    ASSERT_EQ(filters.size(), 12);
+    OpenPictureDialog dialog(nullptr, TPelmoraForm::openDialogFilter(), 0);
+    // The dialog shows each description as it stands and filters by the patterns.
+    EXPECT_EQ(dialog.selectedNameFilter(),
+              "All supported types (*.png, *.gif, *.pcx, *.gif, *.xyz, *.jpg, *.jpeg, *.bmp, "
+              "*.emf, *.wmf)");
+    EXPECT_TRUE(filters[0].startsWith(
+        "All supported types (*.png, *.gif, *.pcx, *.gif, *.xyz, *.jpg, *.jpeg, *.bmp, *.emf, "
+        "*.wmf) (*.png *.gif *.pcx *.cur *.gif *.ani *.xyz"));
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
+
+    test::writeBmp(dir / "wide.bmp", 400, 100);
+    dialog.preview(QString::fromStdString((dir / "wide.bmp").string()));
+    EXPECT_EQ(dialog.previewSize()->text(), "400 × 100 pixels");
+    EXPECT_EQ(dialog.previewImage()->pixmap().width(), 160);
+    test::writeFileBytes(dir / "bad.png", {1, 2, 3});
+    dialog.preview(QString::fromStdString((dir / "bad.png").string()));
+    EXPECT_TRUE(dialog.previewSize()->text().startsWith("No preview"));
+    EXPECT_TRUE(dialog.previewImage()->pixmap().isNull());
+
+    if (!test::testdataDir().empty()) {
+        dialog.preview(QString::fromStdString(
+            (test::testdataDir() / "rpgmaker/xyz/shallows-room-a.xyz").string()));
+        EXPECT_EQ(dialog.previewSize()->text(), "320 × 240 pixels");
+    }
+}
+
+} // namespace
