@@ -1,7 +1,7 @@
 // The best-quality reduction by stage on the sample photographs: the palette fit
 // (histogram, median cut, k-means) and the remap with each dither kind, per photograph.
 #include "PhotoSet.h"
-#include "import/DitherKinds.h"
+#include "colour/DitherKinds.h"
 
 #include "colour/BestQuality.h"
 #include "colour/FittedPalette.h"

@@ -1,7 +1,7 @@
 // Megapixels per second of the colour reduction on the sample photographs and a
 // 640 x 640 image, whole and by stage (octree palette, matcher alone).
 #include "PhotoSet.h"
-#include "import/DitherKinds.h"
+#include "colour/DitherKinds.h"
 
 #include "colour/ColorLookup.h"
 #include "colour/Octree.h"

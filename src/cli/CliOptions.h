@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/ImgTypes.h"
-#include "import/DitherKinds.h"
+#include "colour/DitherKinds.h"
 #include "import/ImportSettings.h"
 
 #include <optional>

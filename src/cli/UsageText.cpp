@@ -1,6 +1,6 @@
 #include "cli/CliOptions.h"
 
-#include "import/DitherKinds.h"
+#include "colour/DitherKinds.h"
 #include "import/OutputFormats.h"
 #include "import/ReductionChoices.h"
 #include "platform/Text.h"

@@ -1,24 +1,33 @@
 #include "colour/Ditherers.h"
 
 #include <array>
+#include <utility>
 
 namespace pelmora {
 
 namespace {
 
-template <class Engine>
+// The classic palette's engine for row I of the dither kinds: the plain match where the row
+// has no kernel, Floyd-Steinberg in its running-carry form (the same weights, bookkeeping
+// whose bytes are kept), any other kernel through the table-driven engine.
+template <std::size_t I>
 std::unique_ptr<TDitherEngine> makeEngine(int lineWidth, TColorLookup& matcher) {
-    return std::make_unique<Engine>(lineWidth, matcher);
+    constexpr const DiffusionKernel* kernel = kDitherKinds[I].kernel;
+    if constexpr (kernel == nullptr) {
+        return std::make_unique<TDitherEngine>(lineWidth, matcher);
+    } else if constexpr (kernel == &kFloydSteinbergKernel) {
+        return std::make_unique<TFloydSteinbergDitherer>(lineWidth, matcher);
+    } else {
+        return std::make_unique<TKernelDitherer<*kernel>>(lineWidth, matcher);
+    }
 }
 
-// In TDitherKind order.
-constexpr std::array kEngineFactories{
-    &makeEngine<TDitherEngine>,   &makeEngine<TFloydSteinbergDitherer>,
-    &makeEngine<TStuckiDitherer>, &makeEngine<TSierraDitherer>,
-    &makeEngine<TJaJuNiDitherer>, &makeEngine<TSteveArcheDitherer>,
-    &makeEngine<TBurkesDitherer>,
-};
-static_assert(kEngineFactories.size() == kDitherKindCount);
+template <std::size_t... I> constexpr auto engineFactories(std::index_sequence<I...>) {
+    return std::array{&makeEngine<I>...};
+}
+
+// In TDitherKind order, one for each row.
+constexpr auto kEngineFactories = engineFactories(std::make_index_sequence<kDitherKinds.size()>());
 
 } // namespace
 

@@ -4,19 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
 
 namespace {
-
-// The classic engine keeps Floyd-Steinberg as running carries; the fitted remap drives
-// every kind by a table, so this one gets its own.
-// clang-format off
-constexpr DiffusionKernel kFloydSteinbergKernel{2, 1, 16, 4, {{
-    {1, 0, 7},
-    {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}};
-// clang-format on
 
 // How much of a pixel's error is passed on, and the most any channel carries. A fitted
 // palette has an entry close to most colours, so the error left is small and mostly
@@ -113,17 +106,22 @@ void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThro
 using DiffusedRemap = void (*)(const Bitmap&, std::span<const std::uint8_t>,
                                std::span<const ColourPoint>, TCellNearest&, int, IndexRows);
 
-// In TDitherKind order; none for dkNone.
-constexpr std::array kDiffusedRemaps{
-    DiffusedRemap{nullptr},
-    DiffusedRemap{&remapDiffused<kFloydSteinbergKernel>},
-    DiffusedRemap{&remapDiffused<kStuckiKernel>},
-    DiffusedRemap{&remapDiffused<kSierraKernel>},
-    DiffusedRemap{&remapDiffused<kJarvisJudiceNinkeKernel>},
-    DiffusedRemap{&remapDiffused<kStevensonArceKernel>},
-    DiffusedRemap{&remapDiffused<kBurkesKernel>},
-};
-static_assert(kDiffusedRemaps.size() == kDitherKindCount, "a dither kind without its remap");
+// Row I of the dither kinds diffuses by its kernel; a row without one has no diffused remap.
+template <std::size_t I> constexpr DiffusedRemap diffusedRemap() {
+    if constexpr (kDitherKinds[I].kernel == nullptr) {
+        return nullptr;
+    } else {
+        return &remapDiffused<*kDitherKinds[I].kernel>;
+    }
+}
+
+template <std::size_t... I>
+constexpr std::array<DiffusedRemap, sizeof...(I)> diffusedRemaps(std::index_sequence<I...>) {
+    return {diffusedRemap<I>()...};
+}
+
+// In TDitherKind order, one for each row.
+constexpr auto kDiffusedRemaps = diffusedRemaps(std::make_index_sequence<kDitherKinds.size()>());
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/DiffusionKernel.h"
 #include "colour/DitherEngine.h"
 #include "colour/Lanes.h"
 
@@ -9,22 +10,6 @@
 #include <vector>
 
 namespace pelmora {
-
-// One weight of a diffusion kernel: dx columns ahead along the scan direction (negative:
-// behind), dy rows below the current pixel.
-struct KernelTap {
-    int dx;
-    int dy;
-    int weight;
-};
-
-struct DiffusionKernel {
-    int rows;    // error rows kept per channel: the current one and those below
-    int margin;  // the kernel's sideways reach; error rows have this many spare cells each side
-    int divisor; // sum of the weights
-    int tapCount;
-    std::array<KernelTap, 12> taps;
-};
 
 // An error-diffusion engine driven by a kernel table. Errors stay multiplied by their
 // weights in the rows until a pixel reads its cell, rounds and divides.

@@ -1,6 +1,6 @@
 #include "import/ImportSettings.h"
 
-#include "import/DitherKinds.h"
+#include "colour/DitherKinds.h"
 #include "platform/Exceptions.h"
 
 namespace pelmora {

@@ -1,6 +1,6 @@
 // The tables of output formats and dither kinds, and the settings that take their ranges
 // from them: every row must be reachable by its name and honoured by the checks.
-#include "import/DitherKinds.h"
+#include "colour/DitherKinds.h"
 #include "import/EncodeOutput.h"
 #include "import/ImportSettings.h"
 #include "import/OutputFormats.h"

@@ -4,7 +4,7 @@
 #include "gui/services/CompactButtons.h"
 #include "gui/services/ModalDialogs.h"
 #include "gui/services/RadioGroup.h"
-#include "import/DitherKinds.h"
+#include "colour/DitherKinds.h"
 #include "platform/Exceptions.h"
 #include "project/DefaultProjectsDir.h"
 

@@ -1,4 +1,4 @@
-#include "import/DitherKinds.h"
+#include "colour/DitherKinds.h"
 
 #include "platform/Text.h"
 
