@@ -30,11 +30,8 @@ Options:
   --project DIR      the game project folder (the one holding RPG_RT.ini)
 )";
 
-constexpr const char* kUsageTail = R"(  --transparent WHICH
-                     what becomes palette entry 0, which the game draws as
-                     transparent: source (default), first-entry, top-left or
-                     #RRGGBB (see below)
-  --category NAME    import every file into this category folder (BackDrop,
+constexpr const char* kUsageTail =
+    R"(  --category NAME    import every file into this category folder (BackDrop,
                      Battle, CharSet, ChipSet, FaceSet, GameOver, Monster,
                      Panorama, Picture, System, Title, Battle2, BattleCharSet,
                      BattleWeapon, Frame, System2; any letter case); files
@@ -61,11 +58,8 @@ PNG, tRNS, a GIF's transparent index, an icon mask) the pixels whose alpha is
 below 128, the others in their own colours, e.g. the clear ground of a sprite; for
 a source with neither (JPEG, BMP of more than 8 bits, plain PNG) no pixel, e.g. a
 photograph, whose entry 0 holds a colour no pixel has ("transparent none" in
---dry-run). first-entry is the window's "Save first palette entry as transparent
-color": the PNG key colour, else black. top-left takes the colour of the top-left
-pixel; #RRGGBB takes that colour, and a PNG output records it as transparent.
-These take the image drawn over white, and a colour the image lacks takes its
-nearest palette colour.
+--dry-run). The other kinds take the image drawn over white, and a colour the
+image lacks takes its nearest palette colour.
 
 An existing output file of the same name is replaced; where two sources give the
 same output file, the later one on the command line wins. The game looks a
@@ -156,10 +150,27 @@ std::string reductionOptionsHelp() {
                           qualityDefault + ")");
 }
 
+// --transparent and a line for each kind the command line has.
+std::string transparentOptionHelp() {
+    const TransparentChoice::Kind defaultKind = commandLineDefaults().transparent.kind;
+    std::string help = "  --transparent WHICH\n" +
+                       optionHelp("", "what becomes palette entry 0, which the game draws as "
+                                      "transparent:");
+    for (const TransparentChoiceInfo& row : kTransparentChoices) {
+        if (row.name != nullptr) {
+            help +=
+                optionHelp(std::string("  ") + row.name,
+                           (row.kind == defaultKind ? "(default) " : "") + std::string(row.help));
+        }
+    }
+    return help;
+}
+
 } // namespace
 
 std::string usageText() {
-    return kUsageHead + tableOptionsHelp() + reductionOptionsHelp() + kUsageTail;
+    return kUsageHead + tableOptionsHelp() + reductionOptionsHelp() + transparentOptionHelp() +
+           kUsageTail;
 }
 
 } // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -24,10 +25,18 @@ std::optional<Color> colorFromName(const std::string& name) {
 
 } // namespace
 
+std::vector<TransparentChoiceInfo> dialogTransparentChoices() {
+    std::vector<TransparentChoiceInfo> rows;
+    std::copy_if(kTransparentChoices.begin(), kTransparentChoices.end(), std::back_inserter(rows),
+                 [](const TransparentChoiceInfo& row) { return row.caption != nullptr; });
+    return rows;
+}
+
 std::optional<TransparentChoice> transparentChoiceFromName(const std::string& name) {
-    for (const auto& [kind, kindName] : kTransparentChoiceNames) {
-        if (equalsIgnoreCase(name, kindName)) {
-            return TransparentChoice{kind};
+    for (const TransparentChoiceInfo& row : kTransparentChoices) {
+        if (row.kind != TransparentChoice::given && row.name != nullptr &&
+            equalsIgnoreCase(name, row.name)) {
+            return TransparentChoice{row.kind};
         }
     }
     if (const auto color = colorFromName(name)) {
@@ -38,10 +47,11 @@ std::optional<TransparentChoice> transparentChoiceFromName(const std::string& na
 
 std::string transparentChoiceNames() {
     std::vector<std::string> names;
-    for (const auto& [kind, name] : kTransparentChoiceNames) {
-        names.emplace_back(name);
+    for (const TransparentChoiceInfo& row : kTransparentChoices) {
+        if (row.name != nullptr) {
+            names.emplace_back(row.name);
+        }
     }
-    names.emplace_back("#RRGGBB");
     return joinedList(names, ", ", " or ");
 }
 

@@ -2,9 +2,10 @@
 
 #include "platform/Color.h"
 
+#include <array>
 #include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace pelmora {
 
@@ -15,7 +16,8 @@ struct TransparentChoice {
                     // colour; a confirmed choice is flagged as transparent
         fromSource, // the source's palette entry 0 (a GIF's transparent index), else its
                     // key colour, else the reduced palette's entry 0
-        firstEntry, // the source's key colour, else the reduced palette's entry 0 (black)
+        firstEntry, // the source's key colour, else the reduced palette's entry 0 (black
+                    // with the classic palette, the first fitted colour with the best)
         topLeft,    // the colour of the source's top-left pixel
         given,      // `color`, flagged as transparent as when the chooser is confirmed
     };
@@ -28,17 +30,33 @@ constexpr bool isTransparentChoiceKind(TransparentChoice::Kind kind) {
     return kind >= TransparentChoice::choose && kind <= TransparentChoice::given;
 }
 
-// The command line's names of the kinds without a colour; the chooser has none.
-inline constexpr std::pair<TransparentChoice::Kind, const char*> kTransparentChoiceNames[] = {
-    {TransparentChoice::fromSource, "source"},
-    {TransparentChoice::firstEntry, "first-entry"},
-    {TransparentChoice::topLeft, "top-left"},
+// One row per kind, in the import dialog's order. Adding a kind is an enumerator, its rule
+// and one row.
+struct TransparentChoiceInfo {
+    TransparentChoice::Kind kind;
+    const char* name;    // the command line's; none for the chooser, which needs the window
+    const char* caption; // the import dialog's item; none for kinds only the command line has
+    const char* help;    // the command line's help
 };
+inline constexpr std::array<TransparentChoiceInfo, 5> kTransparentChoices = {{
+    {TransparentChoice::choose, nullptr, "Choose transparent color during conversion", nullptr},
+    {TransparentChoice::firstEntry, "first-entry", "Save first palette entry as transparent color",
+     "the window's \"Save first palette entry as transparent color\": the PNG key colour, "
+     "else the reduced palette's entry 0"},
+    {TransparentChoice::fromSource, "source", "Keep the image's own transparency",
+     "what the source itself leaves out (see below)"},
+    {TransparentChoice::topLeft, "top-left", nullptr, "the colour of the top-left pixel"},
+    {TransparentChoice::given, "#RRGGBB", nullptr,
+     "that colour, which a PNG output also records as transparent"},
+}};
 
-// A name of kTransparentChoiceNames or "#RRGGBB" (any letter case); nothing otherwise.
+// The rows that the import dialog shows, in its order.
+std::vector<TransparentChoiceInfo> dialogTransparentChoices();
+
+// A name of kTransparentChoices or a colour as "#RRGGBB" (any letter case); nothing otherwise.
 std::optional<TransparentChoice> transparentChoiceFromName(const std::string& name);
 
-// "source, first-entry, top-left or #RRGGBB".
+// "first-entry, source, top-left or #RRGGBB".
 std::string transparentChoiceNames();
 
 // "#RRGGBB".

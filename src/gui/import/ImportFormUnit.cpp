@@ -1,10 +1,10 @@
 #include "gui/import/ImportFormUnit.h"
 
+#include "colour/DitherKinds.h"
 #include "gui/project/ProjectsComboUnit.h"
 #include "gui/services/CompactButtons.h"
 #include "gui/services/ModalDialogs.h"
 #include "gui/services/RadioGroup.h"
-#include "colour/DitherKinds.h"
 #include "platform/Exceptions.h"
 #include "project/DefaultProjectsDir.h"
 
@@ -35,17 +35,6 @@ TProjectsCombo* createProjectsCombo(QWidget* parent) {
         return new TProjectsCombo(fallbackProjectsDir(WinePrefix::fromEnvironment()), parent);
     }
 }
-
-// The dialog's "Transparent Color" choices, in the order shown.
-struct TransparencyItem {
-    const char* caption;
-    TransparentChoice choice;
-};
-constexpr std::array<TransparencyItem, 3> kTransparencyItems = {{
-    {"Choose transparent color during conversion", {TransparentChoice::choose}},
-    {"Save first palette entry as transparent color", {TransparentChoice::firstEntry}},
-    {"Keep the image's own transparency", {TransparentChoice::fromSource}},
-}};
 
 // Laid out for the program's 11-pixel font; every caption shows whole in it.
 constexpr int kWidth = 345;
@@ -125,8 +114,8 @@ void TImportForm::createColourGroup() {
     compactButtonCaptions(ColorGrp, {ExactColorsChBx});
 
     QStringList transparencyCaptions;
-    for (const TransparencyItem& item : kTransparencyItems) {
-        transparencyCaptions << QString::fromUtf8(item.caption);
+    for (const TransparentChoiceInfo& row : dialogTransparentChoices()) {
+        transparencyCaptions << QString::fromUtf8(row.caption);
     }
     TransGrp = named(new RadioGroup(QStringLiteral("&Transparent Color"), transparencyCaptions, 1,
                                     QRect(8, 133, kInner, 78), this),
@@ -230,7 +219,7 @@ ImportSettings TImportForm::settings() const {
     }
     ImportSettings s;
     s.ditherKind = TDitherKind(DitherTypeBox->currentIndex());
-    s.transparent = kTransparencyItems.at(std::size_t(TransGrp->itemIndex())).choice;
+    s.transparent = {dialogTransparentChoices().at(std::size_t(TransGrp->itemIndex())).kind};
     s.quality = kPaletteQualities.at(std::size_t(PaletteBox->currentIndex())).kind;
     s.reduce = ExactColorsChBx->isChecked() ? TReduceMode::exactWhenFits : TReduceMode::always;
     s.fileType = TImportFileType(FileTypeGrp->itemIndex());
