@@ -25,6 +25,8 @@ enum TDitherKind : std::uint8_t {
 
 // Taps as {dx, dy, weight}, one kernel row per line.
 // clang-format off
+inline constexpr DiffusionKernel kNoDiffusion{1, 0, 1, 0, {}};
+
 inline constexpr DiffusionKernel kFloydSteinbergKernel{2, 1, 16, 4, {{
     {1, 0, 7},
     {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}};
@@ -56,26 +58,26 @@ inline constexpr DiffusionKernel kBurkesKernel{2, 2, 32, 7, {{
 // clang-format on
 
 // One row per dither kind: the command line's name, the dialog's entry and the kernel that
-// both palettes diffuse the error by (none for dkNone). Adding a kind is an enumerator, its
-// kernel and one row; the engines of both palettes are made from the rows.
+// both palettes diffuse the error by (kNoDiffusion, without taps, for dkNone). Adding a kind is an
+// enumerator, its kernel and one row; the engines of both palettes are made from the rows.
 struct DitherKindInfo {
     TDitherKind kind;
     const char* name;              // the command line's name
     const char* caption;           // the dialog's entry
-    const DiffusionKernel* kernel; // none: each pixel takes its nearest entry
+    const DiffusionKernel& kernel; // without taps: each pixel takes its nearest entry
 };
 
 // In TDitherKind order, which is also the order of the dialog's list and the command
 // line's indices.
 inline constexpr std::array<DitherKindInfo, kDitherKindCount> kDitherKinds = {{
-    {dkNone, "none", "Don't dither", nullptr},
-    {dkFloydSteinberg, "floyd-steinberg", "Floyd-Steinberg", &kFloydSteinbergKernel},
-    {dkStucki, "stucki", "Stucki", &kStuckiKernel},
-    {dkSierra, "sierra", "Sierra", &kSierraKernel},
+    {dkNone, "none", "Don't dither", kNoDiffusion},
+    {dkFloydSteinberg, "floyd-steinberg", "Floyd-Steinberg", kFloydSteinbergKernel},
+    {dkStucki, "stucki", "Stucki", kStuckiKernel},
+    {dkSierra, "sierra", "Sierra", kSierraKernel},
     {dkJarvisJudiceNinke, "jarvis-judice-ninke", "Jarvis, Judice & Ninke",
-     &kJarvisJudiceNinkeKernel},
-    {dkStevensonArce, "stevenson-arce", "Stevenson & Arche", &kStevensonArceKernel},
-    {dkBurkes, "burkes", "Burkes", &kBurkesKernel},
+     kJarvisJudiceNinkeKernel},
+    {dkStevensonArce, "stevenson-arce", "Stevenson & Arche", kStevensonArceKernel},
+    {dkBurkes, "burkes", "Burkes", kBurkesKernel},
 }};
 
 constexpr bool isDitherKind(TDitherKind kind) {

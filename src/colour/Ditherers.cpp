@@ -12,13 +12,15 @@ namespace {
 // whose bytes are kept), any other kernel through the table-driven engine.
 template <std::size_t I>
 std::unique_ptr<TDitherEngine> makeEngine(int lineWidth, TColorLookup& matcher) {
-    constexpr const DiffusionKernel* kernel = kDitherKinds[I].kernel;
-    if constexpr (kernel == nullptr) {
+    // Decided by values, not addresses: a sanitizer build takes no address comparison as
+    // constant.
+    constexpr const DitherKindInfo& row = kDitherKinds[I];
+    if constexpr (row.kernel.tapCount == 0) {
         return std::make_unique<TDitherEngine>(lineWidth, matcher);
-    } else if constexpr (kernel == &kFloydSteinbergKernel) {
+    } else if constexpr (row.kind == dkFloydSteinberg) {
         return std::make_unique<TFloydSteinbergDitherer>(lineWidth, matcher);
     } else {
-        return std::make_unique<TKernelDitherer<*kernel>>(lineWidth, matcher);
+        return std::make_unique<TKernelDitherer<row.kernel>>(lineWidth, matcher);
     }
 }
 

@@ -108,10 +108,10 @@ using DiffusedRemap = void (*)(const Bitmap&, std::span<const std::uint8_t>,
 
 // Row I of the dither kinds diffuses by its kernel; a row without one has no diffused remap.
 template <std::size_t I> constexpr DiffusedRemap diffusedRemap() {
-    if constexpr (kDitherKinds[I].kernel == nullptr) {
+    if constexpr (kDitherKinds[I].kernel.tapCount == 0) {
         return nullptr;
     } else {
-        return &remapDiffused<*kDitherKinds[I].kernel>;
+        return &remapDiffused<kDitherKinds[I].kernel>;
     }
 }
 
