@@ -1,24 +1,14 @@
 #include "cli/CliOptions.h"
 
+#include "cli/OptionTable.h"
+
 #include "platform/Text.h"
 
-#include <array>
-#include <charconv>
 #include <utility>
 
 namespace pelmora {
 
 namespace {
-
-std::optional<int> parseInt(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 // The value of an option given as "--name value" or "--name=value".
 class ArgumentCursor {
@@ -72,83 +62,9 @@ std::optional<TImgType> categoryFromFolderName(const std::string& name) {
     return std::nullopt;
 }
 
-namespace {
-
-// Options without a value; false when `arg` is none of them.
-bool applyFlag(CliOptions& options, const std::string& arg) {
-    if (arg == "-h" || arg == "--help") {
-        options.help = true;
-    } else if (arg == "--rm2003") {
-        options.maker2003 = true;
-    } else if (arg == "--recursive" || arg == "-r") {
-        options.recursive = true;
-    } else if (arg == "--dry-run" || arg == "-n") {
-        options.dryRun = true;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-template <class T> T required(std::optional<T> value, const std::string& complaint) {
-    if (!value) {
-        throw UsageError(complaint);
-    }
-    return *value;
-}
-
-// Options with a value; false when `arg` is none of them.
-bool takesValue(const std::string& arg) {
-    for (const char* name : {"--project", "--format", "--level", "--dither", "--transparent",
-                             "--reduce", "--quality", "--category", "--jobs", "-j"}) {
-        if (arg == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void applyValue(CliOptions& options, std::optional<int>& level, const std::string& arg,
-                const std::string& value) {
-    ImportSettings& settings = options.settings;
-    if (arg == "--project") {
-        settings.projectFolder = value;
-    } else if (arg == "--format") {
-        settings.fileType =
-            required(fileTypeFromName(value), "--format must be " + fileTypeNames(", ", " or "));
-    } else if (arg == "--level") {
-        level = required(parseInt(value), "--level needs a whole number");
-    } else if (arg == "--dither") {
-        settings.ditherKind =
-            required(ditherKindFromName(value), "unknown --dither kind (see --help)");
-    } else if (arg == "--transparent") {
-        settings.transparent = required(transparentChoiceFromName(value),
-                                        "--transparent must be " + transparentChoiceNames());
-    } else if (arg == "--reduce") {
-        settings.reduce =
-            required(reduceModeFromName(value), "--reduce must be " + reduceModeNames());
-    } else if (arg == "--quality") {
-        settings.quality =
-            required(paletteQualityFromName(value), "--quality must be " + paletteQualityNames());
-    } else if (arg == "--category") {
-        options.category = required(categoryFromFolderName(value),
-                                    "unknown --category \"" + value + "\" (see --help)");
-        // Naming a 2003 kind asks for the 2003 kinds.
-        options.maker2003 = options.maker2003 || isMaker2003Only(*options.category);
-    } else {
-        const int jobs = required(parseInt(value), "--jobs needs a whole number");
-        if (jobs < 1 || jobs > 256) {
-            throw UsageError("--jobs must be a number from 1 to 256");
-        }
-        options.jobs = jobs;
-    }
-}
-
-} // namespace
-
 CliOptions parseCommandLine(const std::vector<std::string>& args) {
-    CliOptions options;
-    std::optional<int> level;
+    ParsedOptions parsed;
+    CliOptions& options = parsed.options;
     ArgumentCursor cursor(args);
     bool onlyPaths = false;
     while (!cursor.done()) {
@@ -164,9 +80,10 @@ CliOptions parseCommandLine(const std::vector<std::string>& args) {
         }
         if (arg == "--") {
             onlyPaths = true;
-        } else if (takesValue(arg)) {
-            applyValue(options, level, arg, cursor.valueFor(arg, inlineValue));
-        } else if (!applyFlag(options, arg)) {
+        } else if (const OptionInfo* option = findOption(arg)) {
+            option->apply(parsed, option->valueSyntax != nullptr ? cursor.valueFor(arg, inlineValue)
+                                                                 : std::string());
+        } else {
             throw UsageError("unknown option " + arg);
         }
         if (inlineValue) {
@@ -176,7 +93,7 @@ CliOptions parseCommandLine(const std::vector<std::string>& args) {
     if (options.help) {
         return options;
     }
-    applyLevel(options.settings, level);
+    applyLevel(options.settings, parsed.level);
     if (options.settings.projectFolder.empty()) {
         throw UsageError("--project DIR is required");
     }

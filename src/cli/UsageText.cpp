@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "cli/OptionTable.h"
+
 #include "colour/DitherKinds.h"
 #include "import/OutputFormats.h"
 #include "import/ReductionChoices.h"
@@ -27,29 +29,9 @@ PATH may be image files (bmp, ico, emf, wmf, jpg, jpeg, png, gif, xyz) or folder
 whose image files are taken in name order.
 
 Options:
-  --project DIR      the game project folder (the one holding RPG_RT.ini)
 )";
 
-constexpr const char* kUsageTail =
-    R"(  --category NAME    import every file into this category folder (BackDrop,
-                     Battle, CharSet, ChipSet, FaceSet, GameOver, Monster,
-                     Panorama, Picture, System, Title, Battle2, BattleCharSet,
-                     BattleWeapon, Frame, System2; any letter case); files
-                     whose size does not fit it are rejected. Without it,
-                     files whose size belongs to exactly one resource kind
-                     are sorted there and the others are listed as
-                     uncategorised and not imported.
-  --rm2003           also sort into the RPG Maker 2003 categories (Battle2,
-                     BattleCharSet, BattleWeapon, System2); naming one of
-                     them, or Frame, with --category implies it
-  -r, --recursive    take image files from sub-folders too
-  -j, --jobs N       convert N files at once (default: one per core); the
-                     output is the same as with one job
-  -n, --dry-run      print each file's size, category, output path,
-                     transparent colour and whether its colours stay exact
-                     or are reduced, and write nothing
-  -h, --help         show this text
-
+constexpr const char* kUsageTail = R"(
 The game draws palette entry 0 as transparent (and ignores a PNG's tRNS and
 alpha). --transparent source keeps what the source itself leaves out: for an
 indexed source (PNG, BMP, GIF, XYZ) the pixels of its palette entry 0, e.g. the
@@ -100,62 +82,10 @@ std::string optionHelp(const std::string& option, const std::string& text) {
     return help + "\n";
 }
 
-// The lines of the options that come from the tables of file types and dither kinds.
-std::string tableOptionsHelp() {
-    std::vector<std::string> levels;
-    for (const OutputFormat& format : kOutputFormats) {
-        levels.push_back(std::to_string(format.minLevel) + " to " +
-                         std::to_string(format.maxLevel) + " for " + format.name + " (default " +
-                         std::to_string(format.defaultLevel) + ")");
-    }
-    const ImportSettings defaults = commandLineDefaults();
-    std::vector<std::string> dithers;
-    for (const DitherKindInfo& info : kDitherKinds) {
-        dithers.push_back(std::string(info.name) +
-                          (info.kind == defaults.ditherKind ? " (default)" : ""));
-    }
-    dithers.push_back("or 0 to " + std::to_string(kDitherKinds.size() - 1));
-    return optionHelp("--format " + fileTypeNames("|", "|"),
-                      std::string("output file type (default ") +
-                          outputFormatOf(defaults.fileType)->name + ")") +
-           optionHelp("--level N", "compression: " + joinedList(levels, ", ")) +
-           optionHelp("--dither KIND", joinedList(dithers, ", "));
-}
-
-// "NAME|NAME" of a choice table, and the default's name.
-template <class Kind, std::size_t N>
-std::pair<std::string, std::string> choiceNames(const std::array<ChoiceInfo<Kind>, N>& table,
-                                                Kind defaultKind) {
-    std::vector<std::string> names;
-    std::string defaultName;
-    for (const ChoiceInfo<Kind>& row : table) {
-        names.emplace_back(row.name);
-        defaultName = row.kind == defaultKind ? row.name : defaultName;
-    }
-    return {joinedList(names, "|"), defaultName};
-}
-
-std::string reductionOptionsHelp() {
-    const ImportSettings defaults = commandLineDefaults();
-    const auto [reduce, reduceDefault] = choiceNames(kReduceModes, defaults.reduce);
-    const auto [quality, qualityDefault] = choiceNames(kPaletteQualities, defaults.quality);
-    return optionHelp("--reduce " + reduce,
-                      "auto: an image whose shown colours fit in the palette keeps them "
-                      "exactly, neither reduced nor dithered; always: every image is reduced "
-                      "(default " +
-                          reduceDefault + ")") +
-           optionHelp("--quality " + quality,
-                      "best: a palette fitted to the image; classic: an octree framed by the "
-                      "20 system colours, as the window's default (default " +
-                          qualityDefault + ")");
-}
-
-// --transparent and a line for each kind the command line has.
-std::string transparentOptionHelp() {
+// The lines of the transparent colour's kinds that the command line has, below its option.
+std::string transparentKindsHelp() {
     const TransparentChoice::Kind defaultKind = commandLineDefaults().transparent.kind;
-    std::string help = "  --transparent WHICH\n" +
-                       optionHelp("", "what becomes palette entry 0, which the game draws as "
-                                      "transparent:");
+    std::string help;
     for (const TransparentChoiceInfo& row : kTransparentChoices) {
         if (row.name != nullptr) {
             help +=
@@ -166,11 +96,28 @@ std::string transparentOptionHelp() {
     return help;
 }
 
+// Each option of the table: its names and value, then its text in words wrapped below.
+std::string optionsHelp() {
+    std::string help;
+    for (const OptionInfo& row : optionTable()) {
+        std::string names = row.shortName != nullptr
+                                ? std::string(row.shortName) + ", " + row.longName
+                                : std::string(row.longName);
+        if (row.valueSyntax != nullptr) {
+            names += " " + row.valueSyntax();
+        }
+        help += optionHelp(names, row.help());
+        if (std::string_view(row.longName) == "--transparent") {
+            help += transparentKindsHelp();
+        }
+    }
+    return help;
+}
+
 } // namespace
 
 std::string usageText() {
-    return kUsageHead + tableOptionsHelp() + reductionOptionsHelp() + transparentOptionHelp() +
-           kUsageTail;
+    return kUsageHead + optionsHelp() + kUsageTail;
 }
 
 } // namespace pelmora

@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "cli/OptionTable.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +111,33 @@ TEST(CliOptions, NamingA2003CategoryImpliesThe2003Kinds) {
         EXPECT_TRUE(parse({"--project", "/p", "--category", name, "a"}).maker2003) << name;
     }
     EXPECT_FALSE(parse({"--project", "/p", "--category", "System", "a"}).maker2003);
+}
+
+// The one table drives both: every option shows in --help under each of its names, and
+// the parser takes each name, asking for a value exactly where the help shows one.
+TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
+    const std::string help = usageText();
+    for (const OptionInfo& row : optionTable()) {
+        // "  --project DIR ", "  -j, --jobs N ", "  --rm2003 ".
+        std::string label = row.shortName != nullptr ? std::string(row.shortName) + ", " : "";
+        label += row.longName;
+        label += row.valueSyntax != nullptr ? " " + row.valueSyntax() : "";
+        EXPECT_NE(help.find("  " + label + " "), std::string::npos) << label;
+        for (const char* name : {row.longName, row.shortName}) {
+            if (name == nullptr) {
+                continue;
+            }
+            if (row.valueSyntax != nullptr) {
+                try {
+                    parseCommandLine({"--project", "/p", "a", name});
+                    ADD_FAILURE() << name << " took no value";
+                } catch (const UsageError& e) {
+                    EXPECT_EQ(std::string(e.what()),
+                              std::string("option ") + name + " needs a value");
+                }
+            } else {
+                EXPECT_NO_THROW(parseCommandLine({"--project", "/p", "a", name})) << name;
+            }
+        }
+    }
 }

@@ -1,0 +1,183 @@
+#include "cli/OptionTable.h"
+
+#include "import/OutputFormats.h"
+#include "import/ReductionChoices.h"
+#include "platform/Text.h"
+
+#include <array>
+#include <charconv>
+
+namespace pelmora {
+
+namespace {
+
+std::optional<int> parseInt(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <class T> T required(std::optional<T> value, const std::string& complaint) {
+    if (!value) {
+        throw UsageError(complaint);
+    }
+    return *value;
+}
+
+// "NAME|NAME" of a choice table, and the default's name.
+template <class Kind, std::size_t N>
+std::pair<std::string, std::string> choiceNames(const std::array<ChoiceInfo<Kind>, N>& table,
+                                                Kind defaultKind) {
+    std::vector<std::string> names;
+    std::string defaultName;
+    for (const ChoiceInfo<Kind>& row : table) {
+        names.emplace_back(row.name);
+        defaultName = row.kind == defaultKind ? row.name : defaultName;
+    }
+    return {joinedList(names, "|"), defaultName};
+}
+
+std::string levelHelp() {
+    std::vector<std::string> levels;
+    for (const OutputFormat& format : kOutputFormats) {
+        levels.push_back(std::to_string(format.minLevel) + " to " +
+                         std::to_string(format.maxLevel) + " for " + format.name + " (default " +
+                         std::to_string(format.defaultLevel) + ")");
+    }
+    return "compression: " + joinedList(levels, ", ");
+}
+
+std::string ditherHelp() {
+    std::vector<std::string> dithers;
+    for (const DitherKindInfo& info : kDitherKinds) {
+        dithers.push_back(std::string(info.name) +
+                          (info.kind == commandLineDefaults().ditherKind ? " (default)" : ""));
+    }
+    dithers.push_back("or 0 to " + std::to_string(kDitherKinds.size() - 1));
+    return joinedList(dithers, ", ");
+}
+
+std::string reduceHelp() {
+    return "auto: an image whose shown colours fit in the palette keeps them exactly, neither "
+           "reduced nor dithered; always: every image is reduced (default " +
+           choiceNames(kReduceModes, commandLineDefaults().reduce).second + ")";
+}
+
+std::string qualityHelp() {
+    return "best: a palette fitted to the image; classic: an octree framed by the 20 system "
+           "colours, as the window's default (default " +
+           choiceNames(kPaletteQualities, commandLineDefaults().quality).second + ")";
+}
+
+// The kinds follow on lines of their own (see the help's layout).
+std::string transparentHelp() {
+    return "what becomes palette entry 0, which the game draws as transparent:";
+}
+
+void applyJobs(ParsedOptions& parsed, const std::string& value) {
+    const int jobs = required(parseInt(value), "--jobs needs a whole number");
+    if (jobs < 1 || jobs > 256) {
+        throw UsageError("--jobs must be a number from 1 to 256");
+    }
+    parsed.options.jobs = jobs;
+}
+
+void applyCategory(ParsedOptions& parsed, const std::string& value) {
+    CliOptions& options = parsed.options;
+    options.category = required(categoryFromFolderName(value),
+                                "unknown --category \"" + value + "\" (see --help)");
+    // Naming a 2003 kind asks for the 2003 kinds.
+    options.maker2003 = options.maker2003 || isMaker2003Only(*options.category);
+}
+
+std::string text(const char* s) {
+    return s;
+}
+
+// clang-format off
+const std::array<OptionInfo, 13> kOptions = {{
+    {"--project", nullptr, [] { return text("DIR"); },
+     [] { return text("the game project folder (the one holding RPG_RT.ini)"); },
+     [](ParsedOptions& p, const std::string& v) { p.options.settings.projectFolder = v; }},
+    {"--format", nullptr, [] { return fileTypeNames("|", "|"); },
+     [] { return "output file type (default " +
+                 std::string(outputFormatOf(commandLineDefaults().fileType)->name) + ")"; },
+     [](ParsedOptions& p, const std::string& v) {
+         p.options.settings.fileType =
+             required(fileTypeFromName(v), "--format must be " + fileTypeNames(", ", " or "));
+     }},
+    {"--level", nullptr, [] { return text("N"); }, levelHelp,
+     [](ParsedOptions& p, const std::string& v) {
+         p.level = required(parseInt(v), "--level needs a whole number");
+     }},
+    {"--dither", nullptr, [] { return text("KIND"); }, ditherHelp,
+     [](ParsedOptions& p, const std::string& v) {
+         p.options.settings.ditherKind =
+             required(ditherKindFromName(v), "unknown --dither kind (see --help)");
+     }},
+    {"--reduce", nullptr, [] { return choiceNames(kReduceModes, TReduceMode{}).first; },
+     reduceHelp,
+     [](ParsedOptions& p, const std::string& v) {
+         p.options.settings.reduce =
+             required(reduceModeFromName(v), "--reduce must be " + reduceModeNames());
+     }},
+    {"--quality", nullptr, [] { return choiceNames(kPaletteQualities, TPaletteQuality{}).first; },
+     qualityHelp,
+     [](ParsedOptions& p, const std::string& v) {
+         p.options.settings.quality =
+             required(paletteQualityFromName(v), "--quality must be " + paletteQualityNames());
+     }},
+    {"--transparent", nullptr, [] { return text("WHICH"); }, transparentHelp,
+     [](ParsedOptions& p, const std::string& v) {
+         p.options.settings.transparent = required(transparentChoiceFromName(v),
+                                                   "--transparent must be " +
+                                                       transparentChoiceNames());
+     }},
+    {"--category", nullptr, [] { return text("NAME"); },
+     [] { return text("import every file into this category folder (BackDrop, Battle, CharSet, "
+                      "ChipSet, FaceSet, GameOver, Monster, Panorama, Picture, System, Title, "
+                      "Battle2, BattleCharSet, BattleWeapon, Frame, System2; any letter case); "
+                      "files whose size does not fit it are rejected. Without it, files whose "
+                      "size belongs to exactly one resource kind are sorted there and the "
+                      "others are listed as uncategorised and not imported."); },
+     applyCategory},
+    {"--rm2003", nullptr, nullptr,
+     [] { return text("also sort into the RPG Maker 2003 categories (Battle2, BattleCharSet, "
+                      "BattleWeapon, System2); naming one of them, or Frame, with --category "
+                      "implies it"); },
+     [](ParsedOptions& p, const std::string&) { p.options.maker2003 = true; }},
+    {"--recursive", "-r", nullptr, [] { return text("take image files from sub-folders too"); },
+     [](ParsedOptions& p, const std::string&) { p.options.recursive = true; }},
+    {"--jobs", "-j", [] { return text("N"); },
+     [] { return text("convert N files at once (default: one per core); the output is the "
+                      "same as with one job"); },
+     applyJobs},
+    {"--dry-run", "-n", nullptr,
+     [] { return text("print each file's size, category, output path, transparent colour and "
+                      "whether its colours stay exact or are reduced, and write nothing"); },
+     [](ParsedOptions& p, const std::string&) { p.options.dryRun = true; }},
+    {"--help", "-h", nullptr, [] { return text("show this text"); },
+     [](ParsedOptions& p, const std::string&) { p.options.help = true; }},
+}};
+// clang-format on
+
+} // namespace
+
+std::span<const OptionInfo> optionTable() {
+    return kOptions;
+}
+
+const OptionInfo* findOption(const std::string& name) {
+    for (const OptionInfo& row : kOptions) {
+        if (name == row.longName || (row.shortName != nullptr && name == row.shortName)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace pelmora
