@@ -5,9 +5,9 @@
 #include "SamplePhotos.h"
 #include "imagefile/Deflater.h"
 #include "imagefile/Picture.h"
+#include "import/Conversion.h"
 #include "import/EncodeOutput.h"
 #include "import/OutputPath.h"
-#include "import/WorkingImage.h"
 #include "import/WriteOutput.h"
 #include "platform/DeferredSync.h"
 
@@ -58,7 +58,8 @@ void BM_DecodeAndDeflateIndices(benchmark::State& state) {
     }
     std::vector<std::vector<std::uint8_t>> indices;
     for (const std::string& file : files) {
-        indices.push_back(indicesOf(*MakeWorkingBitmap(LoadSourceImage(file), ImportSettings())));
+        indices.push_back(
+            indicesOf(*decideConversion(LoadSourceImage(file), ImportSettings()).working));
     }
     for (auto _ : state) {
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -101,7 +102,7 @@ void BM_ImportStage(benchmark::State& state) {
     const ImportSettings settings = settingsFor(project);
     std::vector<std::unique_ptr<Bitmap>> working;
     for (const std::string& file : files) {
-        working.push_back(MakeWorkingBitmap(LoadSourceImage(file), settings));
+        working.push_back(decideConversion(LoadSourceImage(file), settings).working);
     }
     DeferredSync durable;
     for (auto _ : state) {
@@ -114,7 +115,7 @@ void BM_ImportStage(benchmark::State& state) {
                 state.PauseTiming();
                 SourceImage source = LoadSourceImage(files[i]);
                 state.ResumeTiming();
-                benchmark::DoNotOptimize(MakeWorkingBitmap(std::move(source), settings));
+                benchmark::DoNotOptimize(decideConversion(std::move(source), settings));
                 break;
             }
             default:

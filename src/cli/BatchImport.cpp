@@ -22,6 +22,13 @@ std::string categoryName(TImgType t) {
     return t == itUncategorized ? "Uncategorized" : std::string(ImgTypeFolder(t));
 }
 
+// "transparent #RRGGBB\texact": entry 0 as written, "none" where no pixel can be at it.
+std::string decisionText(const ConversionDecision& d) {
+    return "transparent " +
+           (d.indexZero == IndexZero::noPixel ? std::string("none") : colorName(d.entryZero)) +
+           (d.exact() ? "\texact" : "\treduced");
+}
+
 // Lists each file as the run finishes it and counts the outcomes.
 class BatchListing : public ImportRunObserver {
 public:
@@ -73,10 +80,9 @@ void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath)
         std::fprintf(out_, "%s -> %s\n", path.c_str(), output.c_str());
         break;
     case ImportOutcome::Planned:
-        std::fprintf(out_, "%s\t%dx%d\t%s\t%s\ttransparent %s\t%s\n", path.c_str(), r.width,
-                     r.height, categoryName(r.category).c_str(), output.c_str(),
-                     r.transparent ? colorName(*r.transparent).c_str() : "none",
-                     r.exact ? "exact" : "reduced");
+        std::fprintf(out_, "%s\t%dx%d\t%s\t%s\t%s\n", path.c_str(), r.width, r.height,
+                     categoryName(r.category).c_str(), output.c_str(),
+                     decisionText(r.decision.value_or(ConversionDecision())).c_str());
         break;
     case ImportOutcome::Uncategorized:
         std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,

@@ -1,13 +1,12 @@
 #include "import/ImportRun.h"
 
 #include "catalogue/FileClassification.h"
+#include "import/Conversion.h"
 #include "import/EncodeOutput.h"
 #include "import/OrderedPipeline.h"
 #include "import/OutputPath.h"
 #include "import/ShadowedOutput.h"
 #include "import/SourceTransparency.h"
-#include "import/Transparency.h"
-#include "import/WorkingImage.h"
 #include "import/WriteOutput.h"
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
@@ -41,13 +40,13 @@ void ImportRunObserver::notOnDisk(const std::string&, const std::string&) {}
 void ImportRunObserver::waitingForProject(const std::string&) {}
 void ImportRunObserver::keepAlive() {}
 
-// One file between its worker and its commit: its outcome so far; the working bitmap while
-// it waits for the chooser, then the bytes of its output file (none when no writer took
-// it). A settled file has nothing left to write.
+// One file between its worker and its commit: its outcome so far; its conversion while it
+// waits for the chooser, then the bytes of its output file (none when no writer took it).
+// A settled file has nothing left to write.
 struct ImportRun::Prepared {
     ImportOutcome outcome;
     bool settled = false;
-    std::unique_ptr<Bitmap> working;
+    Conversion conversion;
     SeeThroughMask seeThrough; // what the chooser shows see-through
     std::optional<std::vector<std::uint8_t>> bytes;
     bool outOfMemory = false; // to be tried again alone
@@ -179,20 +178,21 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         file.outcome.category = job.category;
         source = LoadSourceImage(job.sourcePath, UsesStraightImage(settings_));
     }
+    if (asksChooser() && source->straight.kind == TOwnTransparency::alpha) {
+        file.seeThrough = std::move(source->straight.seeThrough);
+    }
+    Conversion conversion = decideConversion(std::move(*source), settings_);
+    if (asksChooser()) {
+        file.conversion = std::move(conversion); // the chooser comes first, on the caller's thread
+        return;
+    }
+    settleChosenColour(conversion, std::nullopt); // nobody is asked
+    file.outcome.decision = conversion.decision;
     if (dryRun_) {
         // The output path is worked out on the caller's thread, in list order, at commit.
-        const ConversionPlan plan = PlanConversion(*source, settings_);
-        file.outcome.transparent = plan.transparent;
-        file.outcome.exact = plan.exact;
         file.settle(ImportOutcome::Planned);
-    } else if (settings_.transparent.kind == TransparentChoice::choose) {
-        // The chooser comes first, on the caller's thread.
-        if (source->straight.kind == TOwnTransparency::alpha) {
-            file.seeThrough = std::move(source->straight.seeThrough);
-        }
-        file.working = ReduceSourceImage(std::move(*source), settings_);
     } else {
-        file.bytes = ConvertSourceImage(std::move(*source), settings_);
+        file.bytes = EncodeWorkingBitmap(*conversion.working, settings_);
     }
 }
 
@@ -224,19 +224,23 @@ void ImportRun::retryAlone(const ImportJob& job, Prepared& file) const {
     }
 }
 
+bool ImportRun::asksChooser() const {
+    return settings_.transparent.kind == TransparentChoice::choose && !dryRun_;
+}
+
 void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
-    Bitmap& working = *file.working;
-    const Color before = working.transparentColor();
+    Conversion& conversion = file.conversion;
+    Bitmap& working = *conversion.working;
     const bool confirmed =
         observer.chooseTransparentColor(working, file.seeThrough, job.sourcePath);
-    working.setTransparentColor(confirmed ? working.transparentColor() : before);
-    working.setTransparent(confirmed);
-    MoveTransparentToFront(working);
+    settleChosenColour(conversion,
+                       confirmed ? std::optional(working.transparentColor()) : std::nullopt);
+    file.outcome.decision = conversion.decision;
     // Deflating takes a while; the window keeps repainting meanwhile.
     OrderedPipeline aside(
         1, 1, 1, [&](std::size_t) { file.bytes = EncodeWorkingBitmap(working, settings_); });
     aside.await(0, [&] { observer.keepAlive(); });
-    file.working.reset();
+    file.conversion = {};
     file.seeThrough = {};
 }
 
@@ -280,7 +284,7 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
     if (file.outOfMemory) {
         retryAlone(job, file);
     }
-    if (file.working) {
+    if (file.conversion.chooserStart) {
         choose(job, file, observer);
     }
     commit(job, file, observer);
@@ -321,10 +325,9 @@ bool ImportRun::run(ImportRunObserver& observer) {
     goOn_ = observer.goOnAfterError(); // before any worker reads it
     folders_ = {};                     // what another run wrote since is read afresh
     DeferredSync durable; // outlives the pipeline: a failed run still syncs what it wrote
-    const bool choosing = settings_.transparent.kind == TransparentChoice::choose && !dryRun_;
     std::vector<Prepared> files(jobs_.size());
     // Declared after the files, so that its workers stop before the files go.
-    OrderedPipeline pipeline(jobs_.size(), threads_, choosing ? kChooserWindow : 2 * threads_,
+    OrderedPipeline pipeline(jobs_.size(), threads_, asksChooser() ? kChooserWindow : 2 * threads_,
                              [&](std::size_t i) { prepare(jobs_[i], files[i]); });
     OutputSources sources;
     bool cancelled = false;

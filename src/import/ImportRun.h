@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ImgTypes.h"
+#include "import/Conversion.h"
 #include "import/ImportSettings.h"
 #include "import/SourceImage.h"
 #include "platform/Bitmap.h"
@@ -39,12 +40,12 @@ struct ImportOutcome {
     int width = 0; // known once the file is loaded by a sorting run
     int height = 0;
     TImgType category = itNone;
-    std::string output;               // the file written, or planned
-    std::string message;              // why it was rejected or failed
-    std::optional<Color> transparent; // planned transparent colour; none without one
-    bool exact = false;               // planned to keep its exact colours
-    std::string shadowedBy;           // an older file the game shows instead of the output
-    std::string replaces;             // an earlier source of the run with the same output
+    std::string output;  // the file written, or planned
+    std::string message; // why it was rejected or failed
+    // What the conversion made of the file, once converted (a dry run converts too).
+    std::optional<ConversionDecision> decision;
+    std::string shadowedBy; // an older file the game shows instead of the output
+    std::string replaces;   // an earlier source of the run with the same output
 };
 
 // How files without a category are sorted by their pixel size.
@@ -105,7 +106,8 @@ public:
     std::size_t fileCount() const { return jobs_.size(); }
     // Worker threads; one per core unless set.
     void setThreads(unsigned threads);
-    // Only plans: sorts, names the output and the transparent colour; writes nothing.
+    // Converts and names the output as a real run does, without asking the chooser, and
+    // writes nothing: each outcome is Planned with its decision.
     void setDryRun(bool dryRun) { dryRun_ = dryRun; }
 
     // Runs the import; false when the observer cancelled it. With an observer that does not
@@ -122,6 +124,7 @@ private:
     void retryAlone(const ImportJob& job, Prepared& file) const;
     void prepareOrThrow(const ImportJob& job, Prepared& file) const;
     std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
+    bool asksChooser() const;
     void choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
     void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer);
     void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,

@@ -11,7 +11,7 @@
 namespace pelmora {
 
 // The choices of an import, shared by the dialog, the command line and the run. A new
-// choice is one field here, its check in validate() and its use in ConvertSourceImage.
+// choice is one field here, its check in validate() and its use in decideConversion.
 struct ImportSettings {
     TDitherKind ditherKind = dkFloydSteinberg;
     TransparentChoice transparent;

@@ -1,18 +1,17 @@
 // --transparent and the warning for outputs the game does not show, run through the real
 // pelmora-import on real files; outputs read back with libpng and pngcheck.
+#include "GifFile.h"
 #include "support/LibpngReader.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <array>
 #include <fstream>
 #include <functional>
-#include <memory>
 
 namespace fs = std::filesystem;
 using pelmora::test::DecodedPng;
@@ -38,35 +37,10 @@ void writeRgbPng(const fs::path& path, const std::function<Rgb(int x, int y)>& c
     });
 }
 
-// A GIF89a of the pattern whose graphic control extension marks `transparentIndex`.
+// A GIF of the pattern whose graphic control extension marks `transparentIndex`.
 void writeGif(const fs::path& path, const std::array<Rgb, 4>& palette, int transparentIndex) {
-    int error = 0;
-    auto close = [](GifFileType* gif) { EGifCloseFile(gif, nullptr); };
-    std::unique_ptr<GifFileType, decltype(close)> gif(EGifOpenFileName(path.c_str(), false, &error),
-                                                      close);
-    ASSERT_TRUE(gif) << GifErrorString(error);
-    EGifSetGifVersion(gif.get(), true);
-    std::array<GifColorType, 4> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
-    }
-    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(
-        GifMakeMapObject(4, colours.data()), GifFreeMapObject);
-    ASSERT_EQ(EGifPutScreenDesc(gif.get(), kWidth, kHeight, 8, 0, map.get()), GIF_OK);
-    GraphicsControlBlock control{};
-    control.TransparentColor = transparentIndex;
-    std::array<GifByteType, 4> extension{};
-    const std::size_t size = EGifGCBToExtension(&control, extension.data());
-    ASSERT_EQ(EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, int(size), extension.data()),
-              GIF_OK);
-    ASSERT_EQ(EGifPutImageDesc(gif.get(), 0, 0, kWidth, kHeight, false, nullptr), GIF_OK);
-    std::vector<GifPixelType> row(kWidth);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            row[std::size_t(x)] = GifPixelType(patternIndex(x, y));
-        }
-        ASSERT_EQ(EGifPutLine(gif.get(), row.data(), kWidth), GIF_OK);
-    }
+    pelmora::test::writeGif(path, kWidth, kHeight, {palette.begin(), palette.end()},
+                            transparentIndex, patternIndex);
 }
 
 DecodedPng readPng(const fs::path& path) {

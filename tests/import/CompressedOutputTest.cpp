@@ -1,8 +1,8 @@
 // Real files through the whole import at every compression level: the compressed streams may
 // change with the compressor, the data they hold must not. The expected CRC-32s and lengths
 // were taken from the files the zlib-based writer made before the switch of compressor.
+#include "import/Conversion.h"
 #include "import/EncodeOutput.h"
-#include "import/WorkingImage.h"
 
 #include "imagefile/OutputTestSupport.h"
 #include "imagefile/Picture.h"
@@ -57,7 +57,8 @@ TEST(CompressedOutput, EveryLevelHoldsTheSameDataAsTheZlibWriterDid) {
         ImportSettings reduced;
         reduced.reduce = TReduceMode::always; // the bytes held are those of a reduced image
         const auto working =
-            MakeWorkingBitmap(LoadSourceImage((test::testdataDir() / c.file).string()), reduced);
+            decideConversion(LoadSourceImage((test::testdataDir() / c.file).string()), reduced)
+                .working;
         for (int level = 0; level <= 9; ++level) {
             SCOPED_TRACE("PNG level " + std::to_string(level));
             const auto file = encode(*working, TImportFileType::png, level);

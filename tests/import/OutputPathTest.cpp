@@ -1,7 +1,7 @@
 #include "import/OutputPath.h"
 
 #include "imagefile/Picture.h"
-#include "import/WorkingImage.h"
+#include "import/Conversion.h"
 #include "import/WriteOutput.h"
 #include "platform/Exceptions.h"
 #include "support/LibpngReader.h"

@@ -1,8 +1,8 @@
 #include "gui/import/TransChooseUnit.h"
 
 #include "gui/import/TransChooseUnitImage.h"
+#include "import/Conversion.h"
 #include "import/ImportRun.h"
-#include "import/WorkingImage.h"
 #include "support/LibpngReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -38,7 +38,9 @@ protected:
     void SetUp() override {
         PELMORA_REQUIRE_TESTDATA();
         const auto path = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
-        working = ReduceSourceImage(LoadSourceImage(path.string()), ImportSettings{});
+        ImportSettings settings;
+        settings.transparent.kind = TransparentChoice::choose; // as the run shows it
+        working = decideConversion(LoadSourceImage(path.string()), settings).working;
     }
 
     // The first pixel whose colour differs from `other`.

@@ -1,4 +1,4 @@
-#include "import/WorkingImage.h"
+#include "import/Conversion.h"
 
 #include "colour/BestQuality.h"
 #include "colour/ExactColors.h"
@@ -91,15 +91,26 @@ std::unique_ptr<Bitmap> reduceAroundSeeThrough(StraightImage& straight,
     return std::move(reduced.image);
 }
 
+// The decision a working bitmap with its entry 0 in place carries out.
+Conversion settled(std::unique_ptr<Bitmap> working, IndexZero indexZero, bool exact,
+                   const ImportSettings& settings) {
+    const Color entryZero = working->palette()[0].color();
+    return {{indexZero, entryZero, exact ? std::nullopt : std::optional(settings.quality)},
+            std::move(working),
+            std::nullopt};
+}
+
 // With the source's own transparency: its see-through pixels at entry 0, the rest in
 // their straight colours, exactly where they fit.
-std::unique_ptr<Bitmap> keepOwnTransparency(SourceImage source, const ImportSettings& settings) {
+Conversion keepOwnTransparency(SourceImage source, const ImportSettings& settings) {
     StraightImage& straight = source.straight;
+    const IndexZero indexZero =
+        straight.kind == TOwnTransparency::none ? IndexZero::noPixel : IndexZero::ownSeeThrough;
     const auto colors =
         colorsToKeep(straight.colors, straight.seeThrough, kColorsBesideEntryZero, settings);
     const bool indexed = straight.kind == TOwnTransparency::paletteEntry;
     if (!colors && indexed) {
-        return reduceIndexedArt(std::move(source), settings);
+        return settled(reduceIndexedArt(std::move(source), settings), indexZero, false, settings);
     }
     const Color entryZero = chosenTransparentColor(source, settings.transparent).value_or(kBlack);
     source.bitmap.reset();
@@ -108,7 +119,7 @@ std::unique_ptr<Bitmap> keepOwnTransparency(SourceImage source, const ImportSett
                : reduceAroundSeeThrough(straight, settings);
     // Indexed art keeps its entry 0 as drawn; other shown colours stay exactly theirs.
     SetEntryZeroColor(*working, entryZero, indexed ? TwinEntry::nudged : TwinEntry::yields);
-    return working;
+    return settled(std::move(working), indexZero, colors.has_value(), settings);
 }
 
 // The palette of exactly `colors`; an `unshown` colour no pixel has goes first where there
@@ -122,14 +133,26 @@ std::unique_ptr<Bitmap> exactWithColor(const Bitmap& image, std::vector<Color> c
     return RemapExactly(image, {}, colors, false);
 }
 
-// With a transparent colour: the pixels of that colour go to entry 0 later.
-std::unique_ptr<Bitmap> keepChosenColor(SourceImage source, const ImportSettings& settings) {
+// The pixels of the working bitmap's transparent colour go to entry 0.
+void moveToEntryZero(Conversion& conversion) {
+    MoveTransparentToFront(*conversion.working);
+    conversion.decision.entryZero = conversion.working->palette()[0].color();
+}
+
+// With a transparent colour: the pixels of that colour at entry 0, once the chooser has
+// answered where it is asked.
+Conversion keepChosenColor(SourceImage source, const ImportSettings& settings) {
     const TransparentChoice& choice = settings.transparent;
     Bitmap& image = *source.bitmap;
     image.setPixelFormat(PixelFormat::pf24bit); // as the reduction would
     const std::optional<Color> chosen = chosenTransparentColor(source, choice);
-    std::unique_ptr<Bitmap> working;
-    if (auto colors = colorsToKeep(image, {}, Palette::kMaxEntries, settings)) {
+    auto colors = colorsToKeep(image, {}, Palette::kMaxEntries, settings);
+    Conversion conversion{
+        {IndexZero::colourPixels, kBlack, colors ? std::nullopt : std::optional(settings.quality)},
+        nullptr,
+        std::nullopt};
+    std::unique_ptr<Bitmap>& working = conversion.working;
+    if (colors) {
         // A chosen colour the image lacks takes its nearest colour, as after a reduction. The
         // reduced palette's entry 0 is black, whether the image has black or not.
         working = exactWithColor(image, std::move(*colors),
@@ -142,7 +165,12 @@ std::unique_ptr<Bitmap> keepChosenColor(SourceImage source, const ImportSettings
     if (choice.kind == TransparentChoice::given) {
         working->setTransparent(true);
     }
-    return working;
+    if (choice.kind == TransparentChoice::choose) {
+        conversion.chooserStart = working->transparentColor();
+    } else {
+        moveToEntryZero(conversion);
+    }
+    return conversion;
 }
 
 } // namespace
@@ -151,40 +179,27 @@ bool UsesStraightImage(const ImportSettings& settings) {
     return ownTransparency(settings) || settings.transparent.kind == TransparentChoice::choose;
 }
 
-ConversionPlan PlanConversion(const SourceImage& source, const ImportSettings& settings) {
-    const std::optional<Color> chosen = chosenTransparentColor(source, settings.transparent);
-    if (ownTransparency(settings)) {
-        const StraightImage& straight = source.straight;
-        return {colorsToKeep(straight.colors, straight.seeThrough, kColorsBesideEntryZero, settings)
-                    .has_value(),
-                straight.kind == TOwnTransparency::none ? std::nullopt
-                                                        : std::optional(chosen.value_or(kBlack))};
-    }
-    return {colorsToKeep(*source.bitmap, {}, Palette::kMaxEntries, settings).has_value(),
-            chosen.value_or(kBlack)};
-}
-
-std::unique_ptr<Bitmap> ReduceSourceImage(SourceImage source, const ImportSettings& settings) {
+Conversion decideConversion(SourceImage source, const ImportSettings& settings) {
     return ownTransparency(settings) ? keepOwnTransparency(std::move(source), settings)
                                      : keepChosenColor(std::move(source), settings);
 }
 
-std::unique_ptr<Bitmap> MakeWorkingBitmap(SourceImage source, const ImportSettings& settings,
-                                          const TransparentChooser& chooser) {
-    std::unique_ptr<Bitmap> working = ReduceSourceImage(std::move(source), settings);
-    if (ownTransparency(settings)) {
-        return working; // entry 0 is final
+void settleChosenColour(Conversion& conversion, std::optional<Color> confirmed) {
+    if (!conversion.chooserStart) {
+        return;
     }
-    if (settings.transparent.kind == TransparentChoice::choose && chooser) {
-        chooser(*working);
-    }
-    MoveTransparentToFront(*working);
-    return working;
+    Bitmap& working = *conversion.working;
+    working.setTransparentColor(confirmed.value_or(*conversion.chooserStart));
+    working.setTransparent(confirmed.has_value());
+    conversion.chooserStart.reset();
+    moveToEntryZero(conversion);
 }
 
 std::optional<std::vector<std::uint8_t>> ConvertSourceImage(SourceImage source,
                                                             const ImportSettings& settings) {
-    return EncodeWorkingBitmap(*MakeWorkingBitmap(std::move(source), settings), settings);
+    Conversion conversion = decideConversion(std::move(source), settings);
+    settleChosenColour(conversion, std::nullopt);
+    return EncodeWorkingBitmap(*conversion.working, settings);
 }
 
 } // namespace pelmora

@@ -1,4 +1,4 @@
-#include "import/WorkingImage.h"
+#include "import/Conversion.h"
 
 #include "import/EncodeOutput.h"
 
@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace pelmora;
 
 namespace {
 
-class WorkingImageTest : public ::testing::Test {
+class ConversionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PELMORA_REQUIRE_TESTDATA();
@@ -23,11 +25,16 @@ protected:
     std::string sample(const char* relative) const {
         return (test::testdataDir() / relative).string();
     }
-    // The PNG file a sample becomes, read back by libpng.
-    test::DecodedPng outputOf(const char* relative, const TransparentChooser& chooser) const {
-        const auto working =
-            MakeWorkingBitmap(LoadSourceImage(sample(relative)), settings, chooser);
-        return test::decodeWithLibpng(EncodeWorkingBitmap(*working, settings).value());
+    // The PNG file a sample becomes, read back by libpng. `chooser` is asked only for
+    // `choose` and gives the colour the user confirms, or nothing.
+    test::DecodedPng
+    outputOf(const char* relative,
+             const std::function<std::optional<Color>(const Bitmap&)>& chooser) const {
+        Conversion conversion = decideConversion(LoadSourceImage(sample(relative)), settings);
+        if (conversion.chooserStart) {
+            settleChosenColour(conversion, chooser(*conversion.working));
+        }
+        return test::decodeWithLibpng(EncodeWorkingBitmap(*conversion.working, settings).value());
     }
 
     ImportSettings settings;
@@ -37,14 +44,12 @@ const char* kActor = "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
 
 } // namespace
 
-TEST_F(WorkingImageTest, ConfirmedChooserColourIsRecordedAsTransparent) {
+TEST_F(ConversionTest, ConfirmedChooserColourIsRecordedAsTransparent) {
     settings.transparent.kind = TransparentChoice::choose;
     Color chosen = kBlack;
-    const auto png = outputOf(kActor, [&](Bitmap& w) {
+    const auto png = outputOf(kActor, [&](const Bitmap& w) {
         chosen = w.palette()[57].color();
-        w.setTransparentColor(chosen);
-        w.setTransparent(true);
-        return true;
+        return chosen;
     });
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(chosen), greenOf(chosen), blueOf(chosen)}));
@@ -52,14 +57,14 @@ TEST_F(WorkingImageTest, ConfirmedChooserColourIsRecordedAsTransparent) {
     EXPECT_EQ(*png.transparency, std::vector<std::uint8_t>{0});
 }
 
-TEST_F(WorkingImageTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
+TEST_F(ConversionTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
     for (TransparentChoice::Kind mode :
          {TransparentChoice::choose, TransparentChoice::firstEntry}) {
         settings.transparent.kind = mode;
         int shown = 0;
-        const auto png = outputOf(kActor, [&](Bitmap&) {
+        const auto png = outputOf(kActor, [&](const Bitmap&) {
             ++shown;
-            return false;
+            return std::nullopt;
         });
         EXPECT_EQ(shown, mode == TransparentChoice::choose ? 1 : 0) << int(mode);
         EXPECT_FALSE(png.transparency) << int(mode);
@@ -69,7 +74,7 @@ TEST_F(WorkingImageTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
 
 // A full palette's worth of colours fits exactly whatever colour is chosen, as the dry run
 // says: none is given up for the transparent one.
-TEST_F(WorkingImageTest, TwoHundredFiftySixColoursStayExactWithAChosenColour) {
+TEST_F(ConversionTest, TwoHundredFiftySixColoursStayExactWithAChosenColour) {
     const auto fullImage = [] {
         auto image = std::make_unique<Bitmap>(16, 16);
         for (int i = 0; i < 256; ++i) {
@@ -91,8 +96,9 @@ TEST_F(WorkingImageTest, TwoHundredFiftySixColoursStayExactWithAChosenColour) {
             SourceImage source;
             source.bitmap = fullImage();
             source.topLeftColor = source.bitmap->pixel(0, 0);
-            EXPECT_TRUE(PlanConversion(source, settings).exact);
-            const auto working = MakeWorkingBitmap(std::move(source), settings);
+            const Conversion conversion = decideConversion(std::move(source), settings);
+            EXPECT_TRUE(conversion.decision.exact());
+            const Bitmap* working = conversion.working.get();
             for (int y = 0; y < 16; ++y) {
                 for (int x = 0; x < 16; ++x) {
                     ASSERT_EQ(working->pixel(x, y), reference->pixel(x, y)) << x << "," << y;
@@ -105,7 +111,7 @@ TEST_F(WorkingImageTest, TwoHundredFiftySixColoursStayExactWithAChosenColour) {
 // An opaque source under its own transparency: 255 entries are fitted and entry 0 holds a
 // colour no pixel has. Golden digests hold the bytes, since a fit of 256 entries that then
 // gives entry 0 up would also leave index 0 unused, only with one fitted colour fewer.
-TEST_F(WorkingImageTest, AnOpaqueSourceUnderItsOwnTransparencyLeavesEntryZeroOutOfTheFit) {
+TEST_F(ConversionTest, AnOpaqueSourceUnderItsOwnTransparencyLeavesEntryZeroOutOfTheFit) {
     settings.transparent.kind = TransparentChoice::fromSource;
     settings.quality = TPaletteQuality::best;
     const struct {
@@ -115,7 +121,7 @@ TEST_F(WorkingImageTest, AnOpaqueSourceUnderItsOwnTransparencyLeavesEntryZeroOut
     for (const auto& c : cases) {
         settings.ditherKind = c.dither;
         const auto working =
-            MakeWorkingBitmap(LoadSourceImage(sample("pngsuite/basn2c08.png")), settings);
+            decideConversion(LoadSourceImage(sample("pngsuite/basn2c08.png")), settings).working;
         for (int y = 0; y < working->height(); ++y) {
             for (int x = 0; x < working->width(); ++x) {
                 ASSERT_NE(working->pixelIndex(x, y), 0u) << x << "," << y;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "import/ImportSettings.h"
+#include "import/SourceImage.h"
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pelmora {
+
+// Whether the settings read a source's straight colours: its own transparency does, and
+// the chooser shows an alpha source's see-through pixels.
+bool UsesStraightImage(const ImportSettings& settings);
+
+// What palette index 0 of an output holds: the pixels the game leaves out.
+enum class IndexZero : std::uint8_t {
+    ownSeeThrough, // the source's own see-through pixels and no other (`fromSource`)
+    colourPixels,  // every pixel of entry 0's colour, maybe none (a chosen colour)
+    noPixel,       // none: entry 0 holds a colour no pixel has (`fromSource`, nothing of its own)
+};
+
+// What a conversion makes of a source, without its pixels: what a dry run shows.
+struct ConversionDecision {
+    IndexZero indexZero = IndexZero::noPixel;
+    Color entryZero = kBlack; // palette entry 0 exactly as written
+    // The palette the shown colours were reduced to; nothing when they are kept exactly.
+    std::optional<TPaletteQuality> reducedWith;
+
+    bool exact() const { return !reducedWith.has_value(); }
+};
+
+// A source's conversion, decided once: the decision and the 8-bit working bitmap that
+// carries it out, which is only encoded after.
+struct Conversion {
+    ConversionDecision decision;
+    std::unique_ptr<Bitmap> working;
+    // For `choose`: the colour the chooser starts from; entry 0 is settled, and the
+    // decision's entry 0 known, only once the chooser is answered (settleChosenColour).
+    std::optional<Color> chooserStart;
+};
+
+// Converts a source as the settings say. The shown colours stay exactly when they fit and
+// the settings keep them; otherwise the image is reduced. Index 0 holds the source's own
+// see-through pixels for `fromSource`, else the pixels of the chosen colour (or of the
+// reduced palette's entry 0); a given colour is flagged as transparent. The source is
+// consumed.
+Conversion decideConversion(SourceImage source, const ImportSettings& settings);
+
+// For `choose`, once the chooser is answered: `confirmed`, flagged as transparent, or the
+// colour the chooser started from goes to entry 0. Leaves a settled conversion alone.
+void settleChosenColour(Conversion& conversion, std::optional<Color> confirmed);
+
+// What a source becomes when nobody is asked: decideConversion, the chooser's start kept,
+// encoded in the chosen file type; nothing when no writer handles it.
+std::optional<std::vector<std::uint8_t>> ConvertSourceImage(SourceImage source,
+                                                            const ImportSettings& settings);
+
+} // namespace pelmora
