@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "project/ProjectInfos.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <shared_mutex>
@@ -34,18 +35,18 @@ bool ImportRunObserver::chooseTransparentColor(Bitmap&, const SeeThroughMask&, c
     return false;
 }
 void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
-void ImportRunObserver::exportFailed(const std::string&) {}
-void ImportRunObserver::outputShadowed(const std::string&, const std::string&) {}
 void ImportRunObserver::notOnDisk(const std::string&, const std::string&) {}
 void ImportRunObserver::waitingForProject(const std::string&) {}
 void ImportRunObserver::keepAlive() {}
 
 // One file between its worker and its commit: its outcome so far; its conversion while it
 // waits for the chooser, then the bytes of its output file (none when no writer took it).
-// A settled file has nothing left to write.
+// A settled file has nothing left to write; one that failed keeps the error, for a front
+// end that stops at the first.
 struct ImportRun::Prepared {
     ImportOutcome outcome;
     bool settled = false;
+    std::exception_ptr error;
     Conversion conversion;
     SeeThroughMask seeThrough; // what the chooser shows see-through
     std::optional<std::vector<std::uint8_t>> bytes;
@@ -55,6 +56,10 @@ struct ImportRun::Prepared {
         outcome.kind = kind;
         outcome.message = std::move(message);
         settled = true;
+    }
+    void fail(ImportOutcome::Kind kind, std::string message, std::exception_ptr cause) {
+        settle(kind, std::move(message));
+        error = std::move(cause);
     }
 };
 
@@ -162,10 +167,8 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
     if (ExtractNameStem(job.sourcePath).empty()) {
         // Its output would be a nameless hidden file such as "Picture/.png".
         std::string message = fileMessage(kNamelessFileMessage, job.sourcePath);
-        if (!goOn_) {
-            throw EWriteError(message); // the window shows it, as any error of its run
-        }
-        file.settle(ImportOutcome::Rejected, std::move(message));
+        const auto error = std::make_exception_ptr(EWriteError(message));
+        file.fail(ImportOutcome::Rejected, std::move(message), error);
         return;
     }
     std::optional<SourceImage> source;
@@ -215,12 +218,9 @@ void ImportRun::retryAlone(const ImportJob& job, Prepared& file) const {
     try {
         prepareOrThrow(job, file);
     } catch (const std::bad_alloc&) {
-        if (!goOn_) {
-            throw;
-        }
         file = {};
         file.outcome = known;
-        file.settle(ImportOutcome::Failed, memoryMessage(known));
+        file.fail(ImportOutcome::Failed, memoryMessage(known), std::current_exception());
     }
 }
 
@@ -244,7 +244,7 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
     file.seeThrough = {};
 }
 
-void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer) {
+void ImportRun::commit(const ImportJob& job, Prepared& file) {
     if (file.settled) {
         if (file.outcome.kind == ImportOutcome::Planned) {
             file.outcome.output =
@@ -254,7 +254,6 @@ void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& 
     }
     if (!file.bytes) {
         file.settle(ImportOutcome::NotExported, fileMessage(kExportErrorMessage, job.sourcePath));
-        observer.exportFailed(job.sourcePath);
         return;
     }
     // Held no longer than this call, whether the write succeeds or not.
@@ -266,10 +265,7 @@ void ImportRun::commit(const ImportJob& job, Prepared& file, ImportRunObserver& 
     WriteOutputFile(outcome.output, bytes);
     folders_.added(outcome.output);
     outcome.kind = ImportOutcome::Imported;
-    if (const auto shown = ShadowingFile(outcome.output, folders_)) {
-        outcome.shadowedBy = *shown;
-        observer.outputShadowed(outcome.output, *shown);
-    }
+    outcome.shadowedBy = ShadowingFile(outcome.output, folders_).value_or(std::string());
 }
 
 void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
@@ -287,7 +283,7 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
     if (file.conversion.chooserStart) {
         choose(job, file, observer);
     }
-    commit(job, file, observer);
+    commit(job, file);
 }
 
 // The window stops at the first refusal; the batch importer hears of each.
@@ -322,8 +318,8 @@ bool ImportRun::run(ImportRunObserver& observer) {
     if (!dryRun_ && !awaitProject(project, observer)) {
         return false;
     }
-    goOn_ = observer.goOnAfterError(); // before any worker reads it
-    folders_ = {};                     // what another run wrote since is read afresh
+    goOn_ = observer.goOnAfterError();
+    folders_ = {};        // what another run wrote since is read afresh
     DeferredSync durable; // outlives the pipeline: a failed run still syncs what it wrote
     std::vector<Prepared> files(jobs_.size());
     // Declared after the files, so that its workers stop before the files go.
@@ -335,15 +331,14 @@ bool ImportRun::run(ImportRunObserver& observer) {
         try {
             step(i, pipeline, files[i], observer);
         } catch (const std::bad_alloc&) {
-            if (!goOn_) {
-                throw;
-            }
-            files[i].settle(ImportOutcome::Failed, memoryMessage(files[i].outcome));
+            files[i].fail(ImportOutcome::Failed, memoryMessage(files[i].outcome),
+                          std::current_exception());
         } catch (const std::exception& e) {
-            if (!goOn_) {
-                throw;
-            }
-            files[i].settle(ImportOutcome::Failed, e.what());
+            files[i].fail(ImportOutcome::Failed, e.what(), std::current_exception());
+        }
+        // The front end's policy, once per file: the window stops at the first error.
+        if (files[i].error && !goOn_) {
+            std::rethrow_exception(files[i].error);
         }
         ImportOutcome outcome = std::move(files[i].outcome);
         files[i] = {};

@@ -72,12 +72,10 @@ public:
     // transparent flag itself.
     virtual bool chooseTransparentColor(Bitmap& working, const SeeThroughMask& seeThrough,
                                         const std::string& sourcePath);
-    // File `index` of the jobs is done; `outcome` says how.
+    // File `index` of the jobs is done; `outcome` says how, the one record of what became
+    // of it: written or planned, not exported (the run goes on), shadowed, replacing an
+    // earlier source, rejected or failed.
     virtual void fileDone(std::size_t index, const ImportOutcome& outcome);
-    // No writer took the file; the run goes on with the next one.
-    virtual void exportFailed(const std::string& sourcePath);
-    // `outputFile` was written, but the game finds `shownFile` first by the same name.
-    virtual void outputShadowed(const std::string& outputFile, const std::string& shownFile);
     // Only when going on after errors: `path`, a file the run wrote or its folder, did not
     // reach the disk at the end of the run; `message` says why.
     virtual void notOnDisk(const std::string& path, const std::string& message);
@@ -126,7 +124,7 @@ private:
     std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
     bool asksChooser() const;
     void choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
-    void commit(const ImportJob& job, Prepared& file, ImportRunObserver& observer);
+    void commit(const ImportJob& job, Prepared& file);
     void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
               ImportRunObserver& observer);
     void awaitDisk(DeferredSync& durable, ImportRunObserver& observer) const;

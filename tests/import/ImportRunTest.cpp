@@ -35,8 +35,8 @@ class RecordingObserver : public ImportRunObserver {
 public:
     std::function<bool(Bitmap&)> chooser = [](Bitmap&) { return false; };
     std::vector<std::size_t> done;
-    std::vector<std::string> exportErrors;
-    std::vector<std::string> chosenFor; // the source of each chooser call
+    std::vector<std::string> exportErrors; // the messages of files no writer took
+    std::vector<std::string> chosenFor;    // the source of each chooser call
     bool offThread = false;
 
     bool chooseTransparentColor(Bitmap& working, const SeeThroughMask&,
@@ -45,13 +45,12 @@ public:
         chosenFor.push_back(sourcePath);
         return chooser(working);
     }
-    void fileDone(std::size_t index, const ImportOutcome&) override {
+    void fileDone(std::size_t index, const ImportOutcome& outcome) override {
         checkThread();
         done.push_back(index);
-    }
-    void exportFailed(const std::string& sourcePath) override {
-        checkThread();
-        exportErrors.push_back(sourcePath);
+        if (outcome.kind == ImportOutcome::NotExported) {
+            exportErrors.push_back(outcome.message);
+        }
     }
     void keepAlive() override { checkThread(); }
     bool cancelRequested() override {
@@ -297,7 +296,8 @@ TEST_F(ImportRunTest, AFileTypeWithoutWriterIsReportedAndTheRunGoesOn) {
     const std::vector<ImportJob> jobs = {{itCharSet, sample(kActor)}, {itSystem, sample(kSystem)}};
     run(jobs, 2);
     EXPECT_EQ(observer.exportErrors,
-              (std::vector<std::string>{jobs[0].sourcePath, jobs[1].sourcePath}));
+              (std::vector<std::string>{"Error exporting the image \"Actor1.png\".",
+                                        "Error exporting the image \"System.png\"."}));
     EXPECT_EQ(observer.done, upTo(2));
     EXPECT_TRUE(takeOutputs().empty());
 }

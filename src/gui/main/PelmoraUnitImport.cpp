@@ -30,8 +30,8 @@ const QString kShadowedNotice =
     QStringLiteral("The game looks a resource up as .bmp, then .png, then .xyz, so it keeps "
                    "showing an older file instead of these imported ones:");
 
-// The window's side of a run: the chooser, the progress bar, the export message, and
-// repainting while the run waits for its workers.
+// The window's side of a run: the chooser, the progress bar, what the files' outcomes
+// report, and repainting while the run waits for its workers.
 class WindowImportObserver : public ImportRunObserver {
 public:
     explicit WindowImportObserver(TPelmoraForm& form) : form_(form) {}
@@ -46,19 +46,21 @@ public:
     void waitingForProject(const std::string&) override {
         ProgressForm->setWindowTitle(kWaitingCaption);
     }
+    // The outcome says all: the export message (the run goes on) and a shadowed output.
     void fileDone(std::size_t, const ImportOutcome& outcome) override {
         ProgressForm->setWindowTitle(QString::fromLatin1(kImportingCaption));
         written_ += outcome.kind == ImportOutcome::Imported;
+        if (outcome.kind == ImportOutcome::NotExported) {
+            modalDialogs().showError(&form_, kErrorCaption, fromNativePath(outcome.message));
+        }
+        if (!outcome.shadowedBy.empty()) {
+            shadowed_ +=
+                QStringLiteral("\n%1 (shows %2)")
+                    .arg(fromNativePath(outcome.output), fromNativePath(outcome.shadowedBy));
+        }
         form_.StepProgressTracking();
     }
-    void exportFailed(const std::string& sourcePath) override {
-        form_.ErrorMsg(kExportErrorMessage, fromNativePath(sourcePath));
-    }
     void keepAlive() override { QCoreApplication::processEvents(); }
-    void outputShadowed(const std::string& outputFile, const std::string& shownFile) override {
-        shadowed_ += QStringLiteral("\n%1 (shows %2)")
-                         .arg(fromNativePath(outputFile), fromNativePath(shownFile));
-    }
     // One line per written file that the game does not show, or empty.
     const QString& shadowed() const { return shadowed_; }
     int written() const { return written_; }
