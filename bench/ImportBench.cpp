@@ -26,7 +26,7 @@ namespace {
 
 // The photographs, or none after marking the benchmark skipped.
 std::vector<std::string> photosOrSkip(benchmark::State& state) {
-    RegisterPictureFormats();
+    registerPictureFormats();
     std::vector<std::string> files;
     for (const fs::path& file : bench::samplePhotos()) {
         files.push_back(file.string());
@@ -59,11 +59,11 @@ void BM_DecodeAndDeflateIndices(benchmark::State& state) {
     std::vector<std::vector<std::uint8_t>> indices;
     for (const std::string& file : files) {
         indices.push_back(
-            indicesOf(*decideConversion(LoadSourceImage(file), ImportSettings()).working));
+            indicesOf(*decideConversion(loadSourceImage(file), ImportSettings()).working));
     }
     for (auto _ : state) {
         for (std::size_t i = 0; i < files.size(); ++i) {
-            benchmark::DoNotOptimize(LoadSourceImage(files[i]));
+            benchmark::DoNotOptimize(loadSourceImage(files[i]));
             benchmark::DoNotOptimize(deflateWhole(indices[i], 9));
         }
     }
@@ -82,8 +82,8 @@ void BM_ImportPhoto(benchmark::State& state) {
     DeferredSync durable;
     for (auto _ : state) {
         for (const std::string& file : files) {
-            WriteOutputFile(OutputFileFor(file, itPicture, settings),
-                            ConvertSourceImage(LoadSourceImage(file), settings).value());
+            writeOutputFile(outputFileFor(file, itPicture, settings),
+                            ConvertSourceImage(loadSourceImage(file), settings).value());
         }
     }
     state.counters["photos/s"] =
@@ -102,24 +102,24 @@ void BM_ImportStage(benchmark::State& state) {
     const ImportSettings settings = settingsFor(project);
     std::vector<std::unique_ptr<Bitmap>> working;
     for (const std::string& file : files) {
-        working.push_back(decideConversion(LoadSourceImage(file), settings).working);
+        working.push_back(decideConversion(loadSourceImage(file), settings).working);
     }
     DeferredSync durable;
     for (auto _ : state) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             switch (state.range(0)) {
             case 0:
-                benchmark::DoNotOptimize(LoadSourceImage(files[i]));
+                benchmark::DoNotOptimize(loadSourceImage(files[i]));
                 break;
             case 1: {
                 state.PauseTiming();
-                SourceImage source = LoadSourceImage(files[i]);
+                SourceImage source = loadSourceImage(files[i]);
                 state.ResumeTiming();
                 benchmark::DoNotOptimize(decideConversion(std::move(source), settings));
                 break;
             }
             default:
-                WriteOutputFile((project / "Picture/out.png").string(),
+                writeOutputFile((project / "Picture/out.png").string(),
                                 EncodeWorkingBitmap(*working[i], settings).value());
                 break;
             }

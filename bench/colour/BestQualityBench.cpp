@@ -61,7 +61,7 @@ void BM_BestReduce(benchmark::State& state) {
     const auto dither = TDitherKind(state.range(0));
     state.SetLabel(kDitherKinds[dither].name);
     perPhotograph(state, [dither](std::size_t, const Bitmap& photo) {
-        auto reduced = ReduceBestQuality(photo, dither);
+        auto reduced = reduceBestQuality(photo, dither);
         benchmark::DoNotOptimize(reduced->scanLine(0));
     });
 }

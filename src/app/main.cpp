@@ -7,7 +7,7 @@
 int main(int argc, char* argv[]) {
     pelmora::TApplication app(argc, argv);
     pelmora::removeTemporaryFilesOnTermination();
-    pelmora::RegisterPictureFormats();
+    pelmora::registerPictureFormats();
     pelmora::WindowSet windows;
     // Hidden dialogs do not keep the loop alive: closing the main window ends it.
     windows.mainWindow().show();

@@ -114,7 +114,7 @@ void Catalogue::AddItems(const std::vector<std::string>& files, int mode, bool a
     }
 }
 
-void Catalogue::MoveSelected(TImgType source, TImgType target) {
+void Catalogue::moveSelected(TImgType source, TImgType target) {
     if (source == target) {
         return;
     }
@@ -142,7 +142,7 @@ void Catalogue::MoveSelected(TImgType source, TImgType target) {
     }
 }
 
-void Catalogue::RemoveSelected(TImgType category) {
+void Catalogue::removeSelected(TImgType category) {
     FrozenLists frozen(*this, singleImgType(category));
     for (int i = 0; i < CountItems(category);) {
         if (view_.isSelected(category, i)) {
@@ -153,7 +153,7 @@ void Catalogue::RemoveSelected(TImgType category) {
     }
 }
 
-void Catalogue::SetMaker2003(bool on) {
+void Catalogue::setMaker2003(bool on) {
     maker2003_ = on;
     if (on) {
         TPicture picture;

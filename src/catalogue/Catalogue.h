@@ -66,12 +66,12 @@ public:
     void AddItems(const std::vector<std::string>& files, int mode, bool autoSort, bool showErrors);
     // Moves the selected entries of `source` to `target`; refused ones stay, selected, and so
     // do those not reached when the user cancels.
-    void MoveSelected(TImgType source, TImgType target);
-    void RemoveSelected(TImgType category);
+    void moveSelected(TImgType source, TImgType target);
+    void removeSelected(TImgType category);
 
     bool maker2003() const { return maker2003_; }
     // Switches the 2003 categories on or off and re-sorts between them and Uncategorized.
-    void SetMaker2003(bool on);
+    void setMaker2003(bool on);
 
 private:
     void addEntry(TImgType category, CatalogueEntry entry);

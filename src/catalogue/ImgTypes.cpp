@@ -68,13 +68,13 @@ TImgType firstContained(TImgTypes types, const std::array<TImgType, N>& order) {
 
 } // namespace
 
-std::string_view ImgTypeCaption(TImgType t) {
+std::string_view imgTypeCaption(TImgType t) {
     return namesOf(t).caption;
 }
-std::string_view ImgTypeMenuCaption(TImgType t) {
+std::string_view imgTypeMenuCaption(TImgType t) {
     return namesOf(t).menuCaption;
 }
-std::string_view ImgTypeFolder(TImgType t) {
+std::string_view imgTypeFolder(TImgType t) {
     return namesOf(t).folder;
 }
 

@@ -83,9 +83,9 @@ constexpr bool isMaker2003Only(TImgType t) {
 }
 
 // Group caption, "Move to..." caption and project folder; empty where a category has none.
-std::string_view ImgTypeCaption(TImgType t);
-std::string_view ImgTypeMenuCaption(TImgType t);
-std::string_view ImgTypeFolder(TImgType t);
+std::string_view imgTypeCaption(TImgType t);
+std::string_view imgTypeMenuCaption(TImgType t);
+std::string_view imgTypeFolder(TImgType t);
 
 // The largest side any category takes.
 constexpr int kMaxImgTypeSide = 640;

@@ -19,7 +19,7 @@ constexpr const char* kReplacedWarning =
     "warning: %s replaces %s, imported earlier in this run: both are named %s\n";
 
 std::string categoryName(TImgType t) {
-    return t == itUncategorized ? "Uncategorized" : std::string(ImgTypeFolder(t));
+    return t == itUncategorized ? "Uncategorized" : std::string(imgTypeFolder(t));
 }
 
 // "transparent #RRGGBB\texact": entry 0 as written, "none" where no pixel can be at it.

@@ -55,7 +55,7 @@ ImportSettings commandLineDefaults() {
 
 std::optional<TImgType> categoryFromFolderName(const std::string& name) {
     for (int t = itBackdrop; t <= kLastImgType; ++t) {
-        if (equalsIgnoreCase(name, ImgTypeFolder(TImgType(t)))) {
+        if (equalsIgnoreCase(name, imgTypeFolder(TImgType(t)))) {
             return TImgType(t);
         }
     }

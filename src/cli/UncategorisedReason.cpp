@@ -14,7 +14,7 @@ std::string namesOf(TImgTypes types) {
     std::vector<std::string> names;
     for (int t = kFirstImgType; t <= kLastImgType; ++t) {
         if (types.contains(TImgType(t))) {
-            names.emplace_back(ImgTypeFolder(TImgType(t)));
+            names.emplace_back(imgTypeFolder(TImgType(t)));
         }
     }
     return joinedList(names, ", ");

@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     }
     prepareSignals();
     try {
-        RegisterPictureFormats();
+        registerPictureFormats();
         options.settings.projectFolder =
             TProjectInfos(options.settings.projectFolder, TProjectInfos::Icons::skip).GetPath();
         CollectedFiles collected = collectImageFiles(options.paths, options.recursive);

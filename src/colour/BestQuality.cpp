@@ -24,18 +24,18 @@ void checkArguments(const Bitmap& source24, TDitherKind dither, const SeeThrough
 
 } // namespace
 
-std::unique_ptr<Bitmap> ReduceBestQuality(const Bitmap& source24, TDitherKind dither,
+std::unique_ptr<Bitmap> reduceBestQuality(const Bitmap& source24, TDitherKind dither,
                                           const SeeThroughMask& seeThrough) {
     checkArguments(source24, dither, seeThrough);
     const bool masked = !seeThrough.empty();
     const int slots = masked ? 255 : 256;
     if (const auto exact = CountShownColors(source24, seeThrough, std::size_t(slots))) {
-        return RemapExactly(source24, seeThrough, *exact, masked);
+        return remapExactly(source24, seeThrough, *exact, masked);
     }
     const std::vector<Color> fitted = fitPalette(source24, seeThrough, slots);
     std::vector<PaletteEntry> entries;
     if (masked) {
-        entries.push_back(PaletteEntry::fromColor(UnusedColor(fitted)));
+        entries.push_back(PaletteEntry::fromColor(unusedColor(fitted)));
     }
     std::vector<ColourPoint> points;
     for (Color c : fitted) {

@@ -18,16 +18,16 @@ namespace pelmora {
 //   empty, even one without see-through pixels), exactly the see-through
 //   pixels have index 0; they count for nothing in the fit and neither take nor pass on
 //   dithering error. The fitted colours are entries 1..255 and entry 0 holds the lowest
-//   colour value none of them has (UnusedColor), so that no opaque pixel maps to it even
+//   colour value none of them has (unusedColor), so that no opaque pixel maps to it even
 //   by colour.
 // - Without a mask every entry is a fitted colour and index 0 is one of them.
 // - When the opaque pixels have at most 256 distinct colours (255 with a mask), the result
-//   is RemapExactly's for them (CountShownColors): every opaque pixel keeps its colour,
+//   is remapExactly's for them (CountShownColors): every opaque pixel keeps its colour,
 //   whatever `dither`.
 // - The palette has 256 entries. The same input always gives the same bytes.
 // Throws EInvalidGraphicOperation, changing nothing, for a source that is not 24-bit, a
 // mask of the wrong size or a dither kind above dkBurkes.
-std::unique_ptr<Bitmap> ReduceBestQuality(const Bitmap& source24, TDitherKind dither,
+std::unique_ptr<Bitmap> reduceBestQuality(const Bitmap& source24, TDitherKind dither,
                                           const SeeThroughMask& seeThrough = {});
 
 } // namespace pelmora

@@ -11,14 +11,14 @@ void TDitherEngine::NextRow() {
     scanColumn_ = scanStep_ == 1 ? 0 : lineWidth_ - 1;
 }
 
-void TDitherEngine::DitherRow(const std::uint8_t* source, std::uint8_t* target) {
+void TDitherEngine::ditherRow(const std::uint8_t* source, std::uint8_t* target) {
     std::uint8_t red, green, blue;
     scanRow(source, target, [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         return matchColor(r, g, b, red, green, blue);
     });
 }
 
-void TDitherEngine::DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+void TDitherEngine::ditherRowMasked(const std::uint8_t* source, std::uint8_t* target,
                                     const TRowMask& mask) {
     std::uint8_t red, green, blue;
     scanRow(

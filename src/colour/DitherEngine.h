@@ -37,10 +37,10 @@ public:
     virtual void NextRow();
     // Runs the current row from ScanColumn along ScanStep: reads 24-bit pixels (blue,
     // green, red) from `source` and stores each index at the same column of `target`.
-    virtual void DitherRow(const std::uint8_t* source, std::uint8_t* target);
+    virtual void ditherRow(const std::uint8_t* source, std::uint8_t* target);
     // The same, with the row's see-through pixels at the mask's index: they are not matched,
     // and neither take nor give error.
-    virtual void DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+    virtual void ditherRowMasked(const std::uint8_t* source, std::uint8_t* target,
                                  const TRowMask& mask);
 
     int ScanStep() const { return scanStep_; }

@@ -103,7 +103,7 @@ CountShownColors(const Bitmap& image, const SeeThroughMask& seeThrough, std::siz
     return colors;
 }
 
-Color UnusedColor(std::span<const Color> used) {
+Color unusedColor(std::span<const Color> used) {
     std::vector<Color> sorted(used.begin(), used.end());
     std::sort(sorted.begin(), sorted.end());
     Color candidate = 0;
@@ -117,7 +117,7 @@ Color UnusedColor(std::span<const Color> used) {
     return candidate;
 }
 
-std::unique_ptr<Bitmap> RemapExactly(const Bitmap& image, const SeeThroughMask& seeThrough,
+std::unique_ptr<Bitmap> remapExactly(const Bitmap& image, const SeeThroughMask& seeThrough,
                                      std::span<const Color> colors, bool zeroUnused) {
     requireFit(image, seeThrough);
     const std::size_t first = zeroUnused ? 1 : 0;
@@ -125,7 +125,7 @@ std::unique_ptr<Bitmap> RemapExactly(const Bitmap& image, const SeeThroughMask& 
         throw EInvalidGraphicOperation("Too many colours for one palette");
     }
     ColorIndexTable table;
-    const Color unused = UnusedColor(colors);
+    const Color unused = unusedColor(colors);
     std::vector<PaletteEntry> entries(Palette::kMaxEntries, PaletteEntry::fromColor(unused));
     for (std::size_t i = 0; i < colors.size(); ++i) {
         table.add(colors[i]);

@@ -19,7 +19,7 @@ std::optional<std::vector<Color>>
 CountShownColors(const Bitmap& image, const SeeThroughMask& seeThrough, std::size_t limit);
 
 // The lowest colour value that is none of `used`.
-Color UnusedColor(std::span<const Color> used);
+Color unusedColor(std::span<const Color> used);
 
 // The image in exactly `colors` (as CountShownColors gives them): an 8-bit bitmap with a
 // palette of 256 entries in which every shown pixel has its own colour. With `zeroUnused`,
@@ -28,7 +28,7 @@ Color UnusedColor(std::span<const Color> used);
 // pixel may be see-through. Entries after the colours repeat the unused colour. Throws
 // EInvalidGraphicOperation for too many colours, a see-through pixel without `zeroUnused`,
 // or a shown pixel whose colour is not among `colors`.
-std::unique_ptr<Bitmap> RemapExactly(const Bitmap& image, const SeeThroughMask& seeThrough,
+std::unique_ptr<Bitmap> remapExactly(const Bitmap& image, const SeeThroughMask& seeThrough,
                                      std::span<const Color> colors, bool zeroUnused);
 
 } // namespace pelmora

@@ -49,7 +49,7 @@ void TFloydSteinbergDitherer::NextRow() {
     state_.rowCursor = ScanStep() == 1 ? 0 : LineWidth() + 1;
 }
 
-void TFloydSteinbergDitherer::DitherRow(const std::uint8_t* source, std::uint8_t* target) {
+void TFloydSteinbergDitherer::ditherRow(const std::uint8_t* source, std::uint8_t* target) {
     State s = state_;
     scanRow(source, target, [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         return ditherWith(s, r, g, b).index;
@@ -57,7 +57,7 @@ void TFloydSteinbergDitherer::DitherRow(const std::uint8_t* source, std::uint8_t
     state_ = s;
 }
 
-void TFloydSteinbergDitherer::DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+void TFloydSteinbergDitherer::ditherRowMasked(const std::uint8_t* source, std::uint8_t* target,
                                               const TRowMask& mask) {
     State s = state_;
     scanRow(

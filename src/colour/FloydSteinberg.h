@@ -21,8 +21,8 @@ public:
                              std::uint8_t& outRed, std::uint8_t& outGreen,
                              std::uint8_t& outBlue) override;
     void NextRow() override;
-    void DitherRow(const std::uint8_t* source, std::uint8_t* target) override;
-    void DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+    void ditherRow(const std::uint8_t* source, std::uint8_t* target) override;
+    void ditherRowMasked(const std::uint8_t* source, std::uint8_t* target,
                          const TRowMask& mask) override;
 
 private:

@@ -38,7 +38,7 @@ public:
         rowCursor_ = ScanColumn() + K.margin;
     }
 
-    void DitherRow(const std::uint8_t* source, std::uint8_t* target) override {
+    void ditherRow(const std::uint8_t* source, std::uint8_t* target) override {
         State s = state();
         scanRow(source, target, [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
             return ditherWith(s, r, g, b).index;
@@ -48,7 +48,7 @@ public:
 
     // A see-through pixel reads no cell and spreads nothing; the rows are cleared as they
     // move down, so what others spread to it goes nowhere.
-    void DitherRowMasked(const std::uint8_t* source, std::uint8_t* target,
+    void ditherRowMasked(const std::uint8_t* source, std::uint8_t* target,
                          const TRowMask& mask) override {
         State s = state();
         scanRow(

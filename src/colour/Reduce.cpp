@@ -138,10 +138,10 @@ std::unique_ptr<Bitmap> reduceRows(Bitmap& source, TDIBReader& reader, TReductio
         const std::uint8_t* hidden = seeThrough ? seeThrough->row(row) : nullptr;
         if (hidden &&
             std::any_of(hidden, hidden + source.width(), [](std::uint8_t h) { return h != 0; })) {
-            engine->DitherRowMasked(reader.RowAddress(row), writer.RowAddress(row),
+            engine->ditherRowMasked(reader.RowAddress(row), writer.RowAddress(row),
                                     {hidden, seeThroughIndex});
         } else {
-            engine->DitherRow(reader.RowAddress(row), writer.RowAddress(row));
+            engine->ditherRow(reader.RowAddress(row), writer.RowAddress(row));
         }
         engine->NextRow();
     }

@@ -36,12 +36,12 @@ const std::vector<TPictureFormat>& pictureFormats() {
     return registry();
 }
 
-void RegisterPictureFormats() {
+void registerPictureFormats() {
     static std::once_flag once;
     std::call_once(once, [] {
         AddPictureFormat("jpeg", "JPEG-Grafikdatei", newJpegImage);
         AddPictureFormat("jpg", "JPEG-Grafikdatei", newJpegImage);
-        RegisterXYZFormat();
+        registerXYZFormat();
         AddPictureFormat("PNG", "Portable Network Graphics", newPngImage);
         AddPictureFormat("GIF", "GIF Image", newGifImage);
     });

@@ -25,7 +25,7 @@ const std::vector<TPictureFormat>& pictureFormats();
 
 // Appends jpeg, jpg, xyz, png and gif once; every program calls it before its first window
 // or its first file. Later calls do nothing.
-void RegisterPictureFormats();
+void registerPictureFormats();
 
 // The extension of the last path component, without the dot; empty when there is none.
 std::string fileExtension(std::string_view fileName);

@@ -22,7 +22,7 @@ void SaveAsXYZ(const Bitmap& bitmap, const std::string& path, int level) {
     writeFileAtomically(path, [&](ByteSink& file) { writeXYZ(bitmap, level, file); });
 }
 
-void RegisterXYZFormat() {
+void registerXYZFormat() {
     AddPictureFormat("XYZ", "ASCII XYZ image format",
                      []() -> std::unique_ptr<TGraphic> { return std::make_unique<TXYZImage>(); });
 }

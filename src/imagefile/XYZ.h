@@ -42,6 +42,6 @@ private:
 void SaveAsXYZ(const Bitmap& bitmap, const std::string& path, int level);
 
 // Registers the XYZ image kind with the picture registry under "XYZ".
-void RegisterXYZFormat();
+void registerXYZFormat();
 
 } // namespace pelmora

@@ -29,7 +29,7 @@ TMaskedReduction reduceColors(Bitmap& colors, const SeeThroughMask& seeThrough,
     colors.setPixelFormat(PixelFormat::pf24bit); // as the classic reduction leaves it
     // A mask, even one without see-through pixels, keeps entry 0 out of the fit: the caller
     // gives it to see-through pixels or to a colour no pixel has.
-    TMaskedReduction reduced{ReduceBestQuality(colors, settings.ditherKind, seeThrough),
+    TMaskedReduction reduced{reduceBestQuality(colors, settings.ditherKind, seeThrough),
                              std::nullopt};
     if (!seeThrough.empty()) {
         reduced.seeThroughIndex = 0;
@@ -59,14 +59,14 @@ std::optional<std::vector<Color>> colorsToKeep(const Bitmap& image,
 // Indexed art that is reduced: the engine's own rule, its entry 0 pixels at index 0
 // whatever the reduction moved.
 std::unique_ptr<Bitmap> reduceIndexedArt(SourceImage source, const ImportSettings& settings) {
-    const std::vector<bool> keep = PixelsToKeepTransparent(source, settings.transparent);
+    const std::vector<bool> keep = pixelsToKeepTransparent(source, settings.transparent);
     const std::optional<Color> entryZero = chosenTransparentColor(source, settings.transparent);
     source.straight = {};
     std::unique_ptr<Bitmap> working = std::move(reduceColors(*source.bitmap, {}, settings).image);
     working->setTransparentColor(entryZero.value_or(working->palette()[0].color()));
     MoveTransparentToFront(*working);
     if (!keep.empty()) {
-        KeepTransparentPixels(*working, keep);
+        keepTransparentPixels(*working, keep);
     }
     return working;
 }
@@ -84,9 +84,9 @@ std::unique_ptr<Bitmap> reduceAroundSeeThrough(StraightImage& straight,
     TMaskedReduction reduced = reduceColors(
         straight.colors, straight.seeThrough.empty() ? allShown : straight.seeThrough, settings);
     if (reduced.seeThroughIndex) {
-        SwapWithEntryZero(*reduced.image, *reduced.seeThroughIndex);
+        swapWithEntryZero(*reduced.image, *reduced.seeThroughIndex);
     } else {
-        FreeEntryZero(*reduced.image);
+        freeEntryZero(*reduced.image);
     }
     return std::move(reduced.image);
 }
@@ -115,10 +115,10 @@ Conversion keepOwnTransparency(SourceImage source, const ImportSettings& setting
     const Color entryZero = chosenTransparentColor(source, settings.transparent).value_or(kBlack);
     source.bitmap.reset();
     std::unique_ptr<Bitmap> working =
-        colors ? RemapExactly(straight.colors, straight.seeThrough, *colors, true)
+        colors ? remapExactly(straight.colors, straight.seeThrough, *colors, true)
                : reduceAroundSeeThrough(straight, settings);
     // Indexed art keeps its entry 0 as drawn; other shown colours stay exactly theirs.
-    SetEntryZeroColor(*working, entryZero, indexed ? TwinEntry::nudged : TwinEntry::yields);
+    setEntryZeroColor(*working, entryZero, indexed ? TwinEntry::nudged : TwinEntry::yields);
     return settled(std::move(working), indexZero, colors.has_value(), settings);
 }
 
@@ -130,7 +130,7 @@ std::unique_ptr<Bitmap> exactWithColor(const Bitmap& image, std::vector<Color> c
         std::find(colors.begin(), colors.end(), *unshown) == colors.end()) {
         colors.insert(colors.begin(), *unshown);
     }
-    return RemapExactly(image, {}, colors, false);
+    return remapExactly(image, {}, colors, false);
 }
 
 // The pixels of the working bitmap's transparent colour go to entry 0.
@@ -175,7 +175,7 @@ Conversion keepChosenColor(SourceImage source, const ImportSettings& settings) {
 
 } // namespace
 
-bool UsesStraightImage(const ImportSettings& settings) {
+bool usesStraightImage(const ImportSettings& settings) {
     return ownTransparency(settings) || settings.transparent.kind == TransparentChoice::choose;
 }
 

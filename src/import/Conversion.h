@@ -13,7 +13,7 @@ namespace pelmora {
 
 // Whether the settings read a source's straight colours: its own transparency does, and
 // the chooser shows an alpha source's see-through pixels.
-bool UsesStraightImage(const ImportSettings& settings);
+bool usesStraightImage(const ImportSettings& settings);
 
 // What palette index 0 of an output holds: the pixels the game leaves out.
 enum class IndexZero : std::uint8_t {

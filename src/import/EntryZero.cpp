@@ -21,7 +21,7 @@ std::vector<Color> colorsAfterZero(const Palette& palette) {
 
 } // namespace
 
-void SwapWithEntryZero(Bitmap& working, std::uint8_t index) {
+void swapWithEntryZero(Bitmap& working, std::uint8_t index) {
     if (index == 0 || index >= working.palette().size()) {
         return;
     }
@@ -36,26 +36,26 @@ void SwapWithEntryZero(Bitmap& working, std::uint8_t index) {
     working.replaceColors(Palette(std::move(entries)));
 }
 
-void FreeEntryZero(Bitmap& working) {
+void freeEntryZero(Bitmap& working) {
     if (working.palette().empty()) {
         return;
     }
     const std::vector<Color> others = colorsAfterZero(working.palette());
     const Color before = working.transparentColor();
     // An unused colour at entry 0 sends every pixel there to a stand-in of entry 0's colour.
-    working.setTransparentColor(UnusedColor(others));
-    KeepTransparentPixels(
+    working.setTransparentColor(unusedColor(others));
+    keepTransparentPixels(
         working, std::vector<bool>(std::size_t(working.width()) * std::size_t(working.height())));
     working.setTransparentColor(before);
 }
 
-void SetEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin) {
+void setEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin) {
     if (working.palette().empty()) {
         return;
     }
     const std::vector<Color> others = colorsAfterZero(working.palette());
     const bool taken = std::find(others.begin(), others.end(), preferred) != others.end();
-    const Color zero = taken && twin == TwinEntry::yields ? UnusedColor(others) : preferred;
+    const Color zero = taken && twin == TwinEntry::yields ? unusedColor(others) : preferred;
     std::vector<PaletteEntry> entries = working.palette().entries();
     const Color nudged = makeColor(redOf(preferred), greenOf(preferred), blueOf(preferred) ^ 1);
     for (std::size_t k = 1; k < entries.size() && taken && twin == TwinEntry::nudged; ++k) {

@@ -12,11 +12,11 @@ namespace pelmora {
 // into it.
 
 // Swaps entry `index` with entry 0, pixels and all.
-void SwapWithEntryZero(Bitmap& working, std::uint8_t index);
+void swapWithEntryZero(Bitmap& working, std::uint8_t index);
 
 // Moves every pixel off entry 0 to another entry of the same colour (one is made where
 // none is), so that no pixel is see-through.
-void FreeEntryZero(Bitmap& working);
+void freeEntryZero(Bitmap& working);
 
 // What becomes of `preferred` for entry 0 when another entry holds it.
 enum class TwinEntry {
@@ -26,6 +26,6 @@ enum class TwinEntry {
 
 // Gives entry 0 `preferred` (see TwinEntry) and makes entry 0's colour the transparent one.
 // Pixels keep their indices.
-void SetEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin);
+void setEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin);
 
 } // namespace pelmora

@@ -133,7 +133,7 @@ std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file)
     const FileClassification found =
         classifyFile(job.sourcePath, picture, sorting_->allowed, sorting_->maker2003,
                      [&](const TPicture& loaded) {
-                         source = SourceImageOf(loaded, UsesStraightImage(settings_));
+                         source = sourceImageOf(loaded, usesStraightImage(settings_));
                      });
     file.outcome.width = found.width;
     file.outcome.height = found.height;
@@ -179,7 +179,7 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         }
     } else {
         file.outcome.category = job.category;
-        source = LoadSourceImage(job.sourcePath, UsesStraightImage(settings_));
+        source = loadSourceImage(job.sourcePath, usesStraightImage(settings_));
     }
     if (asksChooser() && source->straight.kind == TOwnTransparency::alpha) {
         file.seeThrough = std::move(source->straight.seeThrough);
@@ -248,7 +248,7 @@ void ImportRun::commit(const ImportJob& job, Prepared& file) {
     if (file.settled) {
         if (file.outcome.kind == ImportOutcome::Planned) {
             file.outcome.output =
-                OutputFileFor(job.sourcePath, file.outcome.category, settings_, folders_);
+                outputFileFor(job.sourcePath, file.outcome.category, settings_, folders_);
         }
         return;
     }
@@ -261,11 +261,11 @@ void ImportRun::commit(const ImportJob& job, Prepared& file) {
     file.bytes.reset();
     // Resolved now, so that an earlier file of the same name decides its letter case.
     ImportOutcome& outcome = file.outcome;
-    outcome.output = OutputFileFor(job.sourcePath, outcome.category, settings_, folders_);
-    WriteOutputFile(outcome.output, bytes);
+    outcome.output = outputFileFor(job.sourcePath, outcome.category, settings_, folders_);
+    writeOutputFile(outcome.output, bytes);
     folders_.added(outcome.output);
     outcome.kind = ImportOutcome::Imported;
-    outcome.shadowedBy = ShadowingFile(outcome.output, folders_).value_or(std::string());
+    outcome.shadowedBy = shadowingFile(outcome.output, folders_).value_or(std::string());
 }
 
 void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
@@ -274,7 +274,7 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
     // Made before the file is awaited, so that it is there even when the file fails; a
     // sorted file's folder comes with its write.
     if (job.category != itNone && !dryRun_ && (i == 0 || job.category != jobs_[i - 1].category)) {
-        CreateCategoryFolder(job.category, settings_);
+        createCategoryFolder(job.category, settings_);
     }
     pipeline.await(i, [&] { observer.keepAlive(); });
     if (file.outOfMemory) {

@@ -40,7 +40,7 @@ std::uint8_t standInEntry(std::vector<PaletteEntry>& entries, const std::vector<
 
 } // namespace
 
-std::vector<bool> PixelsAtIndex(const Bitmap& source, unsigned index) {
+std::vector<bool> pixelsAtIndex(const Bitmap& source, unsigned index) {
     std::vector<bool> mask(std::size_t(source.width()) * std::size_t(source.height()));
     for (int y = 0; y < source.height(); ++y) {
         for (int x = 0; x < source.width(); ++x) {
@@ -51,7 +51,7 @@ std::vector<bool> PixelsAtIndex(const Bitmap& source, unsigned index) {
     return mask;
 }
 
-void KeepTransparentPixels(Bitmap& working, const std::vector<bool>& mask) {
+void keepTransparentPixels(Bitmap& working, const std::vector<bool>& mask) {
     const int width = working.width(), height = working.height();
     if (working.pixelFormat() != PixelFormat::pf8bit || working.palette().size() < 2 ||
         mask.size() != std::size_t(width) * std::size_t(height)) {

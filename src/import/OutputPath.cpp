@@ -21,18 +21,18 @@ std::string ExtractNameStem(std::string_view path) {
     return name;
 }
 
-std::string OutputFileFor(const std::string& sourcePath, TImgType category,
+std::string outputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings) {
     FolderIndex index;
-    return OutputFileFor(sourcePath, category, settings, index);
+    return outputFileFor(sourcePath, category, settings, index);
 }
 
-std::string OutputFileFor(const std::string& sourcePath, TImgType category,
+std::string outputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings, FolderIndex& index) {
     const OutputFormat* format = outputFormatOf(settings.fileType);
     const std::string name = ExtractNameStem(sourcePath) + (format ? format->extension : "");
     std::string output =
-        index.resolve(settings.projectFolder, {std::string(ImgTypeFolder(category)), name})
+        index.resolve(settings.projectFolder, {std::string(imgTypeFolder(category)), name})
             .string();
     // Checked here so that a dry run refuses what the real run could not write.
     if (name.size() > NAME_MAX || output.size() >= PATH_MAX) {
@@ -41,7 +41,7 @@ std::string OutputFileFor(const std::string& sourcePath, TImgType category,
     return output;
 }
 
-void CreateFolder(const std::string& folder) {
+void createFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directory(folder, error);
     if (error == std::errc::file_exists) {
@@ -54,8 +54,8 @@ void CreateFolder(const std::string& folder) {
     }
 }
 
-void CreateCategoryFolder(TImgType category, const ImportSettings& settings) {
-    CreateFolder(resolveIgnoringCase(settings.projectFolder, {std::string(ImgTypeFolder(category))})
+void createCategoryFolder(TImgType category, const ImportSettings& settings) {
+    createFolder(resolveIgnoringCase(settings.projectFolder, {std::string(imgTypeFolder(category))})
                      .string());
 }
 

@@ -17,17 +17,17 @@ std::string ExtractNameStem(std::string_view path);
 // The output file of a source in a category: an existing category folder or file whose
 // name differs only in letter case is used instead of making a second one. Throws
 // EWriteError for a path too long to be written.
-std::string OutputFileFor(const std::string& sourcePath, TImgType category,
+std::string outputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings);
 // The same, looking the names up in a run's index of the folders.
-std::string OutputFileFor(const std::string& sourcePath, TImgType category,
+std::string outputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings, FolderIndex& index);
 
 // Creates `folder` when it is missing; throws EWriteError when that fails.
-void CreateFolder(const std::string& folder);
+void createFolder(const std::string& folder);
 
 // Creates the category's folder in the project when it is missing; an existing folder whose
 // name differs only in letter case counts as present.
-void CreateCategoryFolder(TImgType category, const ImportSettings& settings);
+void createCategoryFolder(TImgType category, const ImportSettings& settings);
 
 } // namespace pelmora

@@ -26,7 +26,7 @@ std::size_t rankOf(const fs::path& file) {
 } // namespace
 
 // The lookup order first, then the folder's order within one extension.
-std::optional<std::string> ShadowingFile(const std::string& outputFile, FolderIndex& index) {
+std::optional<std::string> shadowingFile(const std::string& outputFile, FolderIndex& index) {
     const fs::path output(outputFile);
     const fs::path folder = output.parent_path();
     const std::size_t outputRank = rankOf(output);

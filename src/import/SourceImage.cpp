@@ -5,7 +5,7 @@
 
 namespace pelmora {
 
-SourceImage SourceImageOf(const TPicture& picture, bool withStraight) {
+SourceImage sourceImageOf(const TPicture& picture, bool withStraight) {
     SourceImage source;
     if (const TPNGObject* png = pngImageOf(picture);
         png != nullptr && png->TransparencyKind() == trColorKey) {
@@ -15,15 +15,15 @@ SourceImage SourceImageOf(const TPicture& picture, bool withStraight) {
     if (withStraight) {
         source.straight = picture.graphic()->straightImage();
     }
-    MarkPaletteTransparency(picture, source);
+    markPaletteTransparency(picture, source);
     source.topLeftColor = source.bitmap->pixel(0, 0);
     return source;
 }
 
-SourceImage LoadSourceImage(const std::string& path, bool withStraight) {
+SourceImage loadSourceImage(const std::string& path, bool withStraight) {
     TPicture picture;
     LoadPicture(picture, path);
-    return SourceImageOf(picture, withStraight);
+    return sourceImageOf(picture, withStraight);
 }
 
 } // namespace pelmora

@@ -16,16 +16,16 @@ struct SourceImage {
     std::unique_ptr<Bitmap> bitmap;
     StraightImage straight;
     std::optional<Color> keyColor;        // a PNG source's key colour
-    std::optional<Color> paletteColor;    // see MarkPaletteTransparency
+    std::optional<Color> paletteColor;    // see markPaletteTransparency
     std::optional<unsigned> paletteIndex; // its index in the bitmap's palette
     Color topLeftColor = kBlack;
 };
 
 // Converts a loaded picture into a fresh source bitmap, and into its straight colours only
 // when `withStraight` (they cost a second image, and a second decode for a PNG with alpha).
-SourceImage SourceImageOf(const TPicture& picture, bool withStraight = true);
+SourceImage sourceImageOf(const TPicture& picture, bool withStraight = true);
 
-// Loads a file and converts it as SourceImageOf does; the picture is gone on return.
-SourceImage LoadSourceImage(const std::string& path, bool withStraight = true);
+// Loads a file and converts it as sourceImageOf does; the picture is gone on return.
+SourceImage loadSourceImage(const std::string& path, bool withStraight = true);
 
 } // namespace pelmora

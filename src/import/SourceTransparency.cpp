@@ -23,7 +23,7 @@ bool hasOwnPalette(const TGraphic* graphic) {
 
 } // namespace
 
-void MarkPaletteTransparency(const TPicture& picture, SourceImage& source) {
+void markPaletteTransparency(const TPicture& picture, SourceImage& source) {
     const bool indexed =
         source.bitmap->pixelFormat() != PixelFormat::pf24bit && !source.bitmap->palette().empty();
     if (const auto* gif = dynamic_cast<const TGIFImage*>(picture.graphic());
@@ -36,12 +36,12 @@ void MarkPaletteTransparency(const TPicture& picture, SourceImage& source) {
     }
 }
 
-std::vector<bool> PixelsToKeepTransparent(const SourceImage& source,
+std::vector<bool> pixelsToKeepTransparent(const SourceImage& source,
                                           const TransparentChoice& choice) {
     if (choice.kind != TransparentChoice::fromSource || !source.paletteIndex) {
         return {};
     }
-    return PixelsAtIndex(*source.bitmap, *source.paletteIndex);
+    return pixelsAtIndex(*source.bitmap, *source.paletteIndex);
 }
 
 std::optional<Color> chosenTransparentColor(const SourceImage& source,

@@ -12,11 +12,11 @@ namespace pelmora {
 // Notes the colour a source with a palette (indexed PNG, BMP of 8 bits or fewer, GIF, XYZ)
 // marks as transparent, a GIF's transparent index, else palette entry 0, and that index
 // when the source bitmap keeps its palette. Leaves other sources alone.
-void MarkPaletteTransparency(const TPicture& picture, SourceImage& source);
+void markPaletteTransparency(const TPicture& picture, SourceImage& source);
 
 // The pixels of a source that must end at palette index 0 under a choice: those of its
 // marked palette index for `fromSource`; empty when none are known.
-std::vector<bool> PixelsToKeepTransparent(const SourceImage& source,
+std::vector<bool> pixelsToKeepTransparent(const SourceImage& source,
                                           const TransparentChoice& choice);
 
 // The transparent colour a choice gives a source; nothing where it is the reduced

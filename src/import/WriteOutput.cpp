@@ -7,8 +7,8 @@
 
 namespace pelmora {
 
-void WriteOutputFile(const std::string& outputFile, std::span<const std::uint8_t> bytes) {
-    CreateFolder(std::filesystem::path(outputFile).parent_path().string());
+void writeOutputFile(const std::string& outputFile, std::span<const std::uint8_t> bytes) {
+    createFolder(std::filesystem::path(outputFile).parent_path().string());
     writeFileAtomically(outputFile, [&](ByteSink& file) { file.write(bytes); });
 }
 

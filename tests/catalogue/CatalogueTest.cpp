@@ -61,7 +61,7 @@ protected:
     RecordingView view;
     Catalogue catalogue{view};
 
-    static void SetUpTestSuite() { RegisterPictureFormats(); }
+    static void SetUpTestSuite() { registerPictureFormats(); }
 
     std::string image(const std::string& name, int width, int height) {
         test::writeBmp(dir / name, width, height);
@@ -181,7 +181,7 @@ TEST_F(CatalogueTest, MovingTakesTheSelectedEntriesThatFitAndLeavesTheRestSelect
     catalogue.AddItems(files, 0, true, true);
     select(itUncategorized, {1, 3});
     view.events.clear();
-    catalogue.MoveSelected(itUncategorized, itPicture);
+    catalogue.moveSelected(itUncategorized, itPicture);
     EXPECT_EQ(names(itPicture), (std::vector<std::string>{"f2.bmp", "f4.bmp"}));
     EXPECT_EQ(names(itUncategorized), (std::vector<std::string>{"f1.bmp", "f3.bmp", "f5.bmp"}));
     EXPECT_EQ(view.events, (std::vector<std::string>{"start Moving files between categories ... 2",
@@ -189,19 +189,19 @@ TEST_F(CatalogueTest, MovingTakesTheSelectedEntriesThatFitAndLeavesTheRestSelect
     expectInSync();
 
     select(itUncategorized, {0});
-    catalogue.MoveSelected(itUncategorized, itCharSet);
+    catalogue.moveSelected(itUncategorized, itCharSet);
     EXPECT_EQ(view.errors, std::vector<std::string>{message(kInvalidSizeMessage, "f1.bmp")});
     EXPECT_TRUE(view.isSelected(itUncategorized, 0)) << "a refused entry stays selected";
-    catalogue.MoveSelected(itUncategorized, itMonster);
+    catalogue.moveSelected(itUncategorized, itMonster);
     EXPECT_EQ(names(itMonster), std::vector<std::string>{"f1.bmp"});
 
     // Onto its own list nothing happens; a path the target holds already leaves the source.
     view.events.clear();
     select(itPicture, {0});
-    catalogue.MoveSelected(itPicture, itPicture);
+    catalogue.moveSelected(itPicture, itPicture);
     EXPECT_TRUE(view.events.empty());
     catalogue.AddItem(itMonster, files[1]);
-    catalogue.MoveSelected(itPicture, itMonster);
+    catalogue.moveSelected(itPicture, itMonster);
     EXPECT_EQ(names(itPicture), std::vector<std::string>{"f4.bmp"});
     EXPECT_EQ(names(itMonster), (std::vector<std::string>{"f1.bmp", "f2.bmp"}));
     expectInSync();
@@ -212,7 +212,7 @@ TEST_F(CatalogueTest, MovingAFileThatNoLongerLoadsKeepsIt) {
     catalogue.AddItems({gone}, 0, true, true);
     std::filesystem::remove(gone);
     select(itUncategorized, {0});
-    catalogue.MoveSelected(itUncategorized, itPicture);
+    catalogue.moveSelected(itUncategorized, itPicture);
     EXPECT_EQ(view.errors, std::vector<std::string>{message(kNotSupportedMessage, "gone.bmp")});
     EXPECT_EQ(catalogue.CountItems(itUncategorized), 1);
     expectInSync();
@@ -222,7 +222,7 @@ TEST_F(CatalogueTest, RemovingTakesOnlyTheSelectedEntries) {
     catalogue.AddItems({image("a.bmp", 10, 10), image("b.bmp", 10, 10), image("c.bmp", 10, 10)}, 0,
                        true, true);
     select(itUncategorized, {0, 2});
-    catalogue.RemoveSelected(itUncategorized);
+    catalogue.removeSelected(itUncategorized);
     EXPECT_EQ(names(itUncategorized), std::vector<std::string>{"b.bmp"});
     EXPECT_TRUE(std::filesystem::exists(dir / "a.bmp")) << "no file on disk is touched";
     expectInSync();
@@ -235,7 +235,7 @@ TEST_F(CatalogueTest, The2003SwitchResortsBothWays) {
     catalogue.AddItems({battle2, frame, weapon}, 0, true, true);
     EXPECT_EQ(catalogue.CountItems(itUncategorized), 3);
 
-    catalogue.SetMaker2003(true);
+    catalogue.setMaker2003(true);
     EXPECT_EQ(names(itBattle2), std::vector<std::string>{"b2.bmp"});
     EXPECT_EQ(names(itBattleWeapon), std::vector<std::string>{"weapon.bmp"});
     EXPECT_EQ(names(itUncategorized), std::vector<std::string>{"frame.bmp"});
@@ -245,7 +245,7 @@ TEST_F(CatalogueTest, The2003SwitchResortsBothWays) {
     catalogue.AddItem(itFrame, frame);
     catalogue.AddItems({image("sys2.bmp", 80, 96)}, 0, true, true);
     EXPECT_EQ(catalogue.CountItems(itSystem2), 1) << "sorted while the 2003 types are on";
-    catalogue.SetMaker2003(false);
+    catalogue.setMaker2003(false);
     // Back in category order, a path Uncategorized holds already not doubled.
     EXPECT_EQ(names(itUncategorized),
               (std::vector<std::string>{"frame.bmp", "b2.bmp", "weapon.bmp", "sys2.bmp"}));

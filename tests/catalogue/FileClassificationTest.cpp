@@ -12,7 +12,7 @@ using namespace pelmora;
 namespace fs = std::filesystem;
 
 TEST(FileClassification, EveryRefusalHasItsReasonSizeAndMessage) {
-    RegisterPictureFormats();
+    registerPictureFormats();
     test::TempDir temp;
     test::writeBmp(temp / "charset.bmp", 288, 256);
     test::writeBmp(temp / "odd.bmp", 100, 100);
@@ -54,7 +54,7 @@ TEST(FileClassification, EveryRefusalHasItsReasonSizeAndMessage) {
 }
 
 TEST(FileClassification, WhatTheLoadedHookThrowsCountsAsTheLoaders) {
-    RegisterPictureFormats();
+    registerPictureFormats();
     test::TempDir temp;
     test::writeBmp(temp / "charset.bmp", 288, 256);
     TPicture picture;

@@ -70,11 +70,11 @@ TEST(ImgTypes, MasksAndNames) {
     EXPECT_EQ((TImgTypes{U, itBattle2, itBattleCharSet, itBattleWeapon, itFrame, itSystem2}),
               kMaker2003Frozen);
     EXPECT_FALSE(kAllImgTypes.contains(itNone));
-    EXPECT_EQ(ImgTypeFolder(itBackdrop), "BackDrop");
-    EXPECT_EQ(ImgTypeCaption(itBackdrop), "Backdrop");
-    EXPECT_EQ(ImgTypeMenuCaption(itBattleCharSet), "BattleCharset");
-    EXPECT_EQ(ImgTypeFolder(itBattleCharSet), "BattleCharSet");
-    EXPECT_EQ(ImgTypeFolder(itUncategorized), "");
-    EXPECT_EQ(ImgTypeMenuCaption(itUncategorized), "");
-    EXPECT_EQ(ImgTypeCaption(itSystem2), "System2");
+    EXPECT_EQ(imgTypeFolder(itBackdrop), "BackDrop");
+    EXPECT_EQ(imgTypeCaption(itBackdrop), "Backdrop");
+    EXPECT_EQ(imgTypeMenuCaption(itBattleCharSet), "BattleCharset");
+    EXPECT_EQ(imgTypeFolder(itBattleCharSet), "BattleCharSet");
+    EXPECT_EQ(imgTypeFolder(itUncategorized), "");
+    EXPECT_EQ(imgTypeMenuCaption(itUncategorized), "");
+    EXPECT_EQ(imgTypeCaption(itSystem2), "System2");
 }

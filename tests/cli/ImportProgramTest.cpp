@@ -498,7 +498,7 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
 }
 
 TEST_F(ImportProgram, TheImportRunWritesWhatTheProgramWrites) {
-    pelmora::RegisterPictureFormats();
+    pelmora::registerPictureFormats();
     const std::vector<pelmora::ImportJob> jobs = {
         {pelmora::itCharSet, sample(kCharSet).string()},
         {pelmora::itCharSet, sample(kTemplate).string()},

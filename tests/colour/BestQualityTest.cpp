@@ -101,7 +101,7 @@ TEST(ReduceBestQuality, FitsWithLessErrorThanTheClassicReduction) {
             SCOPED_TRACE(c.name + " dither " + std::to_string(kind));
             Bitmap copy = c.image;
             const auto classic = ReduceToPalette(copy, rkOctreeSystem, kind, 0, nullptr);
-            const auto best = ReduceBestQuality(c.image, kind);
+            const auto best = reduceBestQuality(c.image, kind);
             ASSERT_EQ(best->palette().size(), 256u);
             // At least a third less squared error (about 2 dB) on each.
             EXPECT_LT(meanSquaredError(c.image, *best), 0.67 * meanSquaredError(c.image, *classic));
@@ -113,13 +113,13 @@ TEST(ReduceBestQuality, DitheringLowersTheErrorTheEyeSees) {
     // Averaged over small squares the dithered gradient is closer to the source than the
     // plain one, while pixel by pixel it stays close too.
     const Bitmap gradient = smoothGradient();
-    const auto plain = ReduceBestQuality(gradient, dkNone);
+    const auto plain = reduceBestQuality(gradient, dkNone);
     for (TDitherKind kind : kAllKinds) {
         if (kind == dkNone) {
             continue;
         }
         SCOPED_TRACE(int(kind));
-        const auto dithered = ReduceBestQuality(gradient, kind);
+        const auto dithered = reduceBestQuality(gradient, kind);
         EXPECT_LT(meanSquaredError(gradient, *dithered, 2), meanSquaredError(gradient, *plain, 2));
         EXPECT_LT(meanSquaredError(gradient, *dithered), 2 * meanSquaredError(gradient, *plain));
     }
@@ -141,8 +141,8 @@ TEST(ReduceBestQuality, EveryStepOfAGreyRampSurvives) {
         for (int x = 1; x < 256; ++x) {
             greys.setPixel(x, 1, greys.pixel(x, 0));
         }
-        const auto exact = ReduceBestQuality(greys, kind);
-        const auto fitted = ReduceBestQuality(ramp, kind);
+        const auto exact = reduceBestQuality(greys, kind);
+        const auto fitted = reduceBestQuality(ramp, kind);
         std::set<Color> steps;
         for (int x = 0; x < 256; ++x) {
             EXPECT_EQ(exact->pixel(x, 0), greys.pixel(x, 0)) << x;
@@ -162,10 +162,10 @@ TEST(ReduceBestQuality, SameInputGivesTheSameBytes) {
     const auto mask = blobMask(image.width(), image.height());
     for (TDitherKind kind : {dkNone, dkFloydSteinberg, dkStevensonArce}) {
         SCOPED_TRACE(int(kind));
-        EXPECT_EQ(bytesOf(*ReduceBestQuality(image, kind)),
-                  bytesOf(*ReduceBestQuality(image, kind)));
-        EXPECT_EQ(bytesOf(*ReduceBestQuality(image, kind, mask)),
-                  bytesOf(*ReduceBestQuality(image, kind, mask)));
+        EXPECT_EQ(bytesOf(*reduceBestQuality(image, kind)),
+                  bytesOf(*reduceBestQuality(image, kind)));
+        EXPECT_EQ(bytesOf(*reduceBestQuality(image, kind, mask)),
+                  bytesOf(*reduceBestQuality(image, kind, mask)));
     }
 }
 
@@ -184,7 +184,7 @@ TEST(ReduceBestQuality, SeeThroughPixelsTakeIndexZeroAndNothingElse) {
     }
     for (TDitherKind kind : kAllKinds) {
         SCOPED_TRACE(int(kind));
-        const auto result = ReduceBestQuality(image, kind, mask);
+        const auto result = reduceBestQuality(image, kind, mask);
         ASSERT_EQ(result->palette().size(), 256u);
         const Color seeThrough = result->palette()[0].color();
         for (std::size_t i = 1; i < 256; ++i) {
@@ -196,7 +196,7 @@ TEST(ReduceBestQuality, SeeThroughPixelsTakeIndexZeroAndNothingElse) {
                 EXPECT_EQ(result->pixelIndex(x, y) == 0, masked) << x << "," << y;
             }
         }
-        EXPECT_EQ(bytesOf(*result), bytesOf(*ReduceBestQuality(repainted, kind, mask)));
+        EXPECT_EQ(bytesOf(*result), bytesOf(*reduceBestQuality(repainted, kind, mask)));
     }
 }
 
@@ -226,7 +226,7 @@ TEST(ReduceBestQuality, ImagesThatFitKeepEveryColour) {
         }
         for (TDitherKind kind : kAllKinds) {
             SCOPED_TRACE(std::string(c.name) + " dither " + std::to_string(kind));
-            const auto result = ReduceBestQuality(image, kind, mask);
+            const auto result = reduceBestQuality(image, kind, mask);
             const std::size_t first = c.masked ? 1 : 0;
             ASSERT_EQ(result->palette().size(), 256u);
             for (int i = 0; i < c.colours; ++i) { // in the order first met
@@ -248,9 +248,9 @@ TEST(ReduceBestQuality, BadArgumentsAreRefused) {
     const Bitmap image = randomImage(8, 4, 1);
     const SeeThroughMask shortMask(8, 3);
     Bitmap indexed(8, 4, PixelFormat::pf8bit);
-    EXPECT_THROW(ReduceBestQuality(indexed, dkNone), EInvalidGraphicOperation);
-    EXPECT_THROW(ReduceBestQuality(image, dkNone, shortMask), EInvalidGraphicOperation);
-    EXPECT_THROW(ReduceBestQuality(image, TDitherKind(dkBurkes + 1)), EInvalidGraphicOperation);
-    const auto empty = ReduceBestQuality(Bitmap(), dkFloydSteinberg);
+    EXPECT_THROW(reduceBestQuality(indexed, dkNone), EInvalidGraphicOperation);
+    EXPECT_THROW(reduceBestQuality(image, dkNone, shortMask), EInvalidGraphicOperation);
+    EXPECT_THROW(reduceBestQuality(image, TDitherKind(dkBurkes + 1)), EInvalidGraphicOperation);
+    const auto empty = reduceBestQuality(Bitmap(), dkFloydSteinberg);
     EXPECT_TRUE(empty->empty());
 }

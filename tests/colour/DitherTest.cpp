@@ -363,7 +363,7 @@ TEST(Ditherers, ScanRowsInSerpentineOrder) {
             const auto engine = makeDitherEngine(TDitherKind(kind), c.width, recorder);
             std::vector<std::uint8_t> row(std::size_t(c.width), 0xFF);
             for (int y = 0; y < c.height; ++y) {
-                engine->DitherRow(image.scanLine(y), row.data());
+                engine->ditherRow(image.scanLine(y), row.data());
                 EXPECT_EQ(row, std::vector<std::uint8_t>(std::size_t(c.width), 0));
                 engine->NextRow();
             }

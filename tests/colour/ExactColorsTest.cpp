@@ -76,7 +76,7 @@ TEST(ExactColors, RpgMakerResourcesFitAndComeBackExactly) {
         EXPECT_EQ(*colors, distinctShown(*image, SeeThroughMask()));
         const bool zeroUnused = colors->size() < 256;
         expectExactRemap(*image, SeeThroughMask(),
-                         *RemapExactly(*image, SeeThroughMask(), *colors, zeroUnused), zeroUnused);
+                         *remapExactly(*image, SeeThroughMask(), *colors, zeroUnused), zeroUnused);
     }
 }
 
@@ -117,14 +117,14 @@ TEST(ExactColors, SeeThroughPixelsCountForNothingAndTakeIndexZero) {
     ASSERT_TRUE(colors.has_value());
     EXPECT_EQ(*colors, distinctShown(image, mask));
     EXPECT_FALSE(CountShownColors(image, SeeThroughMask(), 255).has_value());
-    expectExactRemap(image, mask, *RemapExactly(image, mask, *colors, true));
+    expectExactRemap(image, mask, *remapExactly(image, mask, *colors, true));
 }
 
 TEST(ExactColors, WithoutZeroUnusedTheColoursStartAtEntryZero) {
     const Bitmap image = imageOfColors(256);
     const auto colors = CountShownColors(image, SeeThroughMask(), 256);
     ASSERT_TRUE(colors.has_value());
-    const auto remapped = RemapExactly(image, SeeThroughMask(), *colors, false);
+    const auto remapped = remapExactly(image, SeeThroughMask(), *colors, false);
     for (std::size_t i = 0; i < 256; ++i) {
         EXPECT_EQ(remapped->palette()[i].color(), (*colors)[i]) << i;
     }
@@ -143,7 +143,7 @@ TEST(ExactColors, UnusedColorIsTheLowestFreeValue) {
         {{makeColor(2, 0, 0), kBlack, makeColor(1, 0, 0), kBlack}, makeColor(3, 0, 0)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(UnusedColor(c.used), c.unused) << c.used.size();
+        EXPECT_EQ(unusedColor(c.used), c.unused) << c.used.size();
     }
 }
 
@@ -159,7 +159,7 @@ TEST(ExactColors, MisfitInputsAreRefused) {
 
     EXPECT_THROW(CountShownColors(indexed, SeeThroughMask(), 256), EInvalidGraphicOperation);
     EXPECT_THROW(CountShownColors(image, SeeThroughMask(3, 3), 256), EInvalidGraphicOperation);
-    EXPECT_THROW(RemapExactly(image, someHidden, colors, false), EInvalidGraphicOperation);
-    EXPECT_THROW(RemapExactly(image, SeeThroughMask(), missing, true), EInvalidGraphicOperation);
-    EXPECT_THROW(RemapExactly(image, SeeThroughMask(), tooMany, true), EInvalidGraphicOperation);
+    EXPECT_THROW(remapExactly(image, someHidden, colors, false), EInvalidGraphicOperation);
+    EXPECT_THROW(remapExactly(image, SeeThroughMask(), missing, true), EInvalidGraphicOperation);
+    EXPECT_THROW(remapExactly(image, SeeThroughMask(), tooMany, true), EInvalidGraphicOperation);
 }

@@ -109,7 +109,7 @@ TEST(ReduceBestQuality, EachDitherKindGivesItsGoldenBytes) {
         const Bitmap& image = images[c.image];
         const SeeThroughMask allShown(image.width(), image.height());
         const auto digest = [&](const SeeThroughMask& mask) {
-            return bitmapDigest(*ReduceBestQuality(image, c.kind, mask));
+            return bitmapDigest(*reduceBestQuality(image, c.kind, mask));
         };
         EXPECT_EQ(digest({}), c.unmasked) << "image " << c.image << ", dither kind " << int(c.kind);
         EXPECT_EQ(digest(allShown), c.masked)

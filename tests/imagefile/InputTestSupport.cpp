@@ -114,7 +114,7 @@ std::unique_ptr<Bitmap> expectManifestSize(const std::string& path) {
 }
 
 TPicture loadPicture(const std::filesystem::path& path) {
-    RegisterPictureFormats();
+    registerPictureFormats();
     TPicture picture;
     LoadPicture(picture, path.string());
     return picture;

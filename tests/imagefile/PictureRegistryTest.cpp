@@ -20,8 +20,8 @@ std::vector<std::uint8_t> redPixelPng() {
 } // namespace
 
 TEST(PictureRegistry, HoldsTheNineEntriesInOrderWithLowerCaseExtensions) {
-    RegisterPictureFormats();
-    RegisterPictureFormats(); // a second call adds nothing
+    registerPictureFormats();
+    registerPictureFormats(); // a second call adds nothing
     std::vector<std::string> extensions;
     for (const TPictureFormat& f : pictureFormats()) {
         extensions.push_back(f.extension);
@@ -84,7 +84,7 @@ TEST(PictureRegistry, FailedLoadKeepsThePreviousImage) {
     broken.resize(broken.size() - 20);
     writeFileBytes(dir / "broken.png", broken);
 
-    RegisterPictureFormats();
+    registerPictureFormats();
     TPicture picture;
     LoadPicture(picture, (dir / "good.png").string());
     for (const char* name : {"broken.png", "missing.png", "other.xcf", "empty.metafile.wmf"}) {

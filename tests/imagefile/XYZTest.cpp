@@ -83,7 +83,7 @@ void expectSameImage(const Bitmap& actual, const Bitmap& expected) {
 } // namespace
 
 TEST(XYZ, SavedFilesHoldTheLayoutAndLoadBackThroughTheRegistry) {
-    RegisterPictureFormats();
+    registerPictureFormats();
     TempDir dir;
     const int zlibLevelFlags[] = {0, 0, 2, 3}; // what zlib records for levels 0, 1, 6, 9
     for (auto [width, height] : {std::pair{1, 1}, {3, 2}, {320, 240}, {0, 5}, {5, 0}}) {
@@ -214,7 +214,7 @@ TEST(XYZ, FailedHeaderWriteRaisesTheXyzWriteErrorAndLaterOnesPassUnchanged) {
 // survives being written again in both formats.
 TEST(XYZ, RealFileLoadsWithItsSizeAndColours) {
     PELMORA_REQUIRE_TESTDATA();
-    RegisterPictureFormats();
+    registerPictureFormats();
     const auto folder = testdataDir() / "rpgmaker" / "xyz";
     TPicture picture;
     LoadPicture(picture, (folder / "shallows-room-a.xyz").string());

@@ -20,7 +20,7 @@ class ConversionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PELMORA_REQUIRE_TESTDATA();
-        RegisterPictureFormats();
+        registerPictureFormats();
     }
     std::string sample(const char* relative) const {
         return (test::testdataDir() / relative).string();
@@ -30,7 +30,7 @@ protected:
     test::DecodedPng
     outputOf(const char* relative,
              const std::function<std::optional<Color>(const Bitmap&)>& chooser) const {
-        Conversion conversion = decideConversion(LoadSourceImage(sample(relative)), settings);
+        Conversion conversion = decideConversion(loadSourceImage(sample(relative)), settings);
         if (conversion.chooserStart) {
             settleChosenColour(conversion, chooser(*conversion.working));
         }
@@ -121,7 +121,7 @@ TEST_F(ConversionTest, AnOpaqueSourceUnderItsOwnTransparencyLeavesEntryZeroOutOf
     for (const auto& c : cases) {
         settings.ditherKind = c.dither;
         const auto working =
-            decideConversion(LoadSourceImage(sample("pngsuite/basn2c08.png")), settings).working;
+            decideConversion(loadSourceImage(sample("pngsuite/basn2c08.png")), settings).working;
         for (int y = 0; y < working->height(); ++y) {
             for (int x = 0; x < working->width(); ++x) {
                 ASSERT_NE(working->pixelIndex(x, y), 0u) << x << "," << y;

@@ -69,7 +69,7 @@ class ImportRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PELMORA_REQUIRE_TESTDATA();
-        RegisterPictureFormats();
+        registerPictureFormats();
         fs::create_directory(project);
         std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
         settings.projectFolder = project.string();

@@ -31,16 +31,16 @@ TEST(OutputPath, NameStemCutsAtTheLastDotOfTheFileName) {
 TEST(OutputPath, JoinsProjectCategoryStemAndExtension) {
     ImportSettings settings;
     settings.projectFolder = "/games/Quest";
-    EXPECT_EQ(OutputFileFor("/art/hero.walk.bmp", itCharSet, settings),
+    EXPECT_EQ(outputFileFor("/art/hero.walk.bmp", itCharSet, settings),
               "/games/Quest/CharSet/hero.walk.png");
     settings.projectFolder = "/games/Quest/";
     settings.fileType = TImportFileType::xyz;
-    EXPECT_EQ(OutputFileFor("sky.png", itBackdrop, settings), "/games/Quest/BackDrop/sky.xyz");
+    EXPECT_EQ(outputFileFor("sky.png", itBackdrop, settings), "/games/Quest/BackDrop/sky.xyz");
 }
 
 TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
     PELMORA_REQUIRE_TESTDATA();
-    RegisterPictureFormats();
+    registerPictureFormats();
     test::TempDir temp;
     ImportSettings settings;
     settings.projectFolder = temp.path().string();
@@ -48,9 +48,9 @@ TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
     std::ofstream(temp / "charset/ACTOR1.PNG") << "old";
     const std::string source =
         (test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png").string();
-    const std::string written = OutputFileFor(source, itCharSet, settings);
+    const std::string written = outputFileFor(source, itCharSet, settings);
     EXPECT_EQ(written, (temp / "charset/ACTOR1.PNG").string());
-    WriteOutputFile(written, ConvertSourceImage(LoadSourceImage(source), settings).value());
+    writeOutputFile(written, ConvertSourceImage(loadSourceImage(source), settings).value());
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(temp / "charset"), fs::directory_iterator()), 1);
     const auto png = test::decodeWithLibpng(test::readFileBytes(written));
@@ -59,11 +59,11 @@ TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
 }
 
 TEST(OutputPath, AFileThatCannotBeLoadedOrPlacedWritesNothing) {
-    RegisterPictureFormats();
+    registerPictureFormats();
     test::TempDir temp;
-    EXPECT_THROW(LoadSourceImage((temp / "gone.png").string()), EFOpenError);
+    EXPECT_THROW(loadSourceImage((temp / "gone.png").string()), EFOpenError);
     const std::vector<std::uint8_t> bytes = {1, 2, 3};
-    EXPECT_THROW(WriteOutputFile((temp / "missing-project/CharSet/a.png").string(), bytes),
+    EXPECT_THROW(writeOutputFile((temp / "missing-project/CharSet/a.png").string(), bytes),
                  Exception);
     EXPECT_TRUE(fs::is_empty(temp.path()));
 }

@@ -91,7 +91,7 @@ TEST(Transparency, PixelsLeavingEntryZeroOfAFullPaletteKeepAColourOfTheirOwn) {
     std::vector<bool> mask(258, false);
     mask[0] = mask[256] = true; // pixel 257 had index 0 but must stay visible
 
-    KeepTransparentPixels(b, mask);
+    keepTransparentPixels(b, mask);
     EXPECT_EQ(b.palette()[0].color(), kMagenta);
     EXPECT_EQ(b.scanLine(0)[0], 0);
     EXPECT_EQ(b.scanLine(0)[256], 0);
@@ -102,7 +102,7 @@ TEST(Transparency, PixelsLeavingEntryZeroOfAFullPaletteKeepAColourOfTheirOwn) {
 
 TEST(EntryZero, SwapMovesPixelsByIndexNotByColour) {
     Bitmap b = workingBitmap({57, 0, 2, 1, 57});
-    SwapWithEntryZero(b, 57);
+    swapWithEntryZero(b, 57);
     EXPECT_EQ(b.palette()[0], (PaletteEntry{255, 0, 255, 7}));
     EXPECT_EQ(b.palette()[57].color(), kBlack);
     // The black of entry 2 stays at 2 beside the black now at 57.
@@ -111,7 +111,7 @@ TEST(EntryZero, SwapMovesPixelsByIndexNotByColour) {
 
 TEST(EntryZero, FreeingMovesItsPixelsToAnEntryOfTheSameColour) {
     Bitmap b = workingBitmap({0, 1, 0, 57});
-    FreeEntryZero(b);
+    freeEntryZero(b);
     EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{2, 1, 2, 57}));
     for (std::size_t k = 1; k < b.palette().size(); ++k) {
         EXPECT_NE(b.palette()[k].color(), b.palette()[0].color()) << k;
@@ -132,7 +132,7 @@ TEST(EntryZero, ColourOfEntryZeroYieldsOrNudgesItsTwin) {
     };
     for (const auto& c : cases) {
         Bitmap b = workingBitmap({57, 0, 2, 1});
-        SetEntryZeroColor(b, c.preferred, c.twin);
+        setEntryZeroColor(b, c.preferred, c.twin);
         EXPECT_EQ(b.palette()[0].color(), c.zero);
         EXPECT_EQ(b.palette()[57].color(), c.at57);
         EXPECT_EQ(b.transparentColor(), c.zero);
@@ -140,7 +140,7 @@ TEST(EntryZero, ColourOfEntryZeroYieldsOrNudgesItsTwin) {
     }
     // Yielding, entry 0 takes a colour no other entry holds.
     Bitmap b = workingBitmap({57, 0});
-    SetEntryZeroColor(b, kMagenta, TwinEntry::yields);
+    setEntryZeroColor(b, kMagenta, TwinEntry::yields);
     EXPECT_EQ(b.palette()[57].color(), kMagenta);
     for (std::size_t k = 1; k < b.palette().size(); ++k) {
         EXPECT_NE(b.palette()[k].color(), b.palette()[0].color()) << k;

@@ -77,7 +77,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
                          {8, 184, 129, 31});
     PoweredBy->setFont(typefaceAt(12));
     PoweredBy->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(PoweredBy, &QLabel::linkActivated, this, &TAboutForm::PoweredByClick);
+    connect(PoweredBy, &QLabel::linkActivated, this, &TAboutForm::poweredByClick);
 
     CloseBtn = new QPushButton(QStringLiteral("Close"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
@@ -90,7 +90,7 @@ void TAboutForm::CloseBtnClick() {
     close();
 }
 
-void TAboutForm::PoweredByClick() {
+void TAboutForm::poweredByClick() {
     QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.qt.io/")));
 }
 

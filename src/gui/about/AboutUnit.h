@@ -25,7 +25,7 @@ public:
 
 public slots:
     void CloseBtnClick();
-    void PoweredByClick();
+    void poweredByClick();
 };
 
 extern TAboutForm* AboutForm;

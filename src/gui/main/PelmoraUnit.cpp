@@ -116,7 +116,7 @@ void TPelmoraForm::createGroups() {
         const auto t = TImgType(n);
         const GroupPlacement place = groupPlacement(t);
         auto* group = new QGroupBox(
-            QString::fromLatin1(ImgTypeCaption(t).data(), qsizetype(ImgTypeCaption(t).size())),
+            QString::fromLatin1(imgTypeCaption(t).data(), qsizetype(imgTypeCaption(t).size())),
             this);
         group->setObjectName(place.groupName);
         group->setGeometry(place.group);
@@ -190,7 +190,7 @@ void TPelmoraForm::createListPopup() {
             MIM->setObjectName(QStringLiteral("MIM"));
             MIM->setVisible(false);
         }
-        const std::string_view caption = ImgTypeMenuCaption(t);
+        const std::string_view caption = imgTypeMenuCaption(t);
         QAction* item =
             MIMoveTo->addAction(QString::fromLatin1(caption.data(), qsizetype(caption.size())),
                                 this, &TPelmoraForm::MIClick);
@@ -491,7 +491,7 @@ void TPelmoraForm::ListKeyDown(QListWidget* list, QKeyEvent* event, bool& handle
 void TPelmoraForm::MIRemoveImagesClick() {
     const TImgType category = listType(popupTarget_);
     if (category != itNone) {
-        catalogue_->RemoveSelected(category);
+        catalogue_->removeSelected(category);
     }
 }
 
@@ -500,7 +500,7 @@ bool TPelmoraForm::ListDragOver(QListWidget* target, QObject* source) const {
 }
 
 void TPelmoraForm::ListDragDrop(QObject* target, QListWidget* source) {
-    catalogue_->MoveSelected(listType(source), tagOf(target));
+    catalogue_->moveSelected(listType(source), tagOf(target));
 }
 
 void TPelmoraForm::MIClick() {
@@ -521,7 +521,7 @@ void TPelmoraForm::ShowRm2k3Groups() {
 void TPelmoraForm::Maker2k3ChBxClick() {
     ShowRm2k3Groups();
     const bool on = Maker2k3ChBx->isChecked();
-    catalogue_->SetMaker2003(on);
+    catalogue_->setMaker2003(on);
     setClientWidth(on ? kClientWidth2003 : kClientWidth2000);
 }
 

@@ -40,7 +40,7 @@ protected:
         const auto path = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
         ImportSettings settings;
         settings.transparent.kind = TransparentChoice::choose; // as the run shows it
-        working = decideConversion(LoadSourceImage(path.string()), settings).working;
+        working = decideConversion(loadSourceImage(path.string()), settings).working;
     }
 
     // The first pixel whose colour differs from `other`.

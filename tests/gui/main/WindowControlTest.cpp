@@ -66,7 +66,7 @@ TEST_F(WindowControlTest, ClosingTheProgressWindowMeansCancelAndLeavesTheRestSel
     main.AddItems(images(6), 0);
     main.list(itUncategorized)->selectAll();
     atStep(2, [] { ProgressForm->close(); });
-    main.catalogue().MoveSelected(itUncategorized, itPicture);
+    main.catalogue().moveSelected(itUncategorized, itPicture);
     EXPECT_EQ(main.CountItems(itPicture), 2);
     EXPECT_EQ(main.CountItems(itUncategorized), 4);
     EXPECT_EQ(main.list(itUncategorized)->selectedItems().size(), 4);
