@@ -32,8 +32,8 @@ template <class Work> void perPhotograph(benchmark::State& state, Work&& work) {
 
 void BM_BestFitPalette(benchmark::State& state) {
     perPhotograph(state, [](std::size_t, const Bitmap& photo) {
-        auto colours = fitPalette(photo, {}, 256);
-        benchmark::DoNotOptimize(colours.data());
+        auto colors = fitPalette(photo, {}, 256);
+        benchmark::DoNotOptimize(colors.data());
     });
 }
 
@@ -41,7 +41,7 @@ void BM_BestFitPalette(benchmark::State& state) {
 void BM_BestRemap(benchmark::State& state) {
     const auto dither = TDitherKind(state.range(0));
     state.SetLabel(kDitherKinds[dither].name);
-    std::vector<std::vector<ColourPoint>> palettes;
+    std::vector<std::vector<ColorPoint>> palettes;
     for (const Bitmap& photo : photos()) {
         palettes.emplace_back();
         for (Color c : fitPalette(photo, {}, 256)) {

@@ -37,7 +37,7 @@ std::unique_ptr<Bitmap> reduceBestQuality(const Bitmap& source24, TDitherKind di
     if (masked) {
         entries.push_back(PaletteEntry::fromColor(unusedColor(fitted)));
     }
-    std::vector<ColourPoint> points;
+    std::vector<ColorPoint> points;
     for (Color c : fitted) {
         entries.push_back(PaletteEntry::fromColor(c));
         points.push_back(pointOf(c));

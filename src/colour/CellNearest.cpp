@@ -32,9 +32,9 @@ int mostSquare(int v, int low, int high) {
 
 } // namespace
 
-TCellNearest::TCellNearest(std::span<const ColourPoint> palette)
+TCellNearest::TCellNearest(std::span<const ColorPoint> palette)
     : palette_(palette.begin(), palette.end()), start_(kCells, 0), count_(kCells, 0) {
-    for (const ColourPoint& c : palette) {
+    for (const ColorPoint& c : palette) {
         red_.push_back(int(std::lround(c.red)));
         green_.push_back(int(std::lround(c.green)));
         blue_.push_back(int(std::lround(c.blue)));
@@ -70,7 +70,7 @@ std::uint32_t TCellNearest::candidatesOf(std::size_t cell) {
     return start_[cell];
 }
 
-int TCellNearest::nearestOfAll(const ColourPoint& c) const {
+int TCellNearest::nearestOfAll(const ColorPoint& c) const {
     int best = 0;
     for (std::size_t i = 1; i < palette_.size(); ++i) {
         if (squaredDistance(c, palette_[i]) < squaredDistance(c, palette_[std::size_t(best)])) {
@@ -80,7 +80,7 @@ int TCellNearest::nearestOfAll(const ColourPoint& c) const {
     return best;
 }
 
-int TCellNearest::nearest(const ColourPoint& c) {
+int TCellNearest::nearest(const ColorPoint& c) {
     const std::size_t cell = std::size_t(cellCoordinate(c.red)) |
                              std::size_t(cellCoordinate(c.green)) << (8 - kCellShift) |
                              std::size_t(cellCoordinate(c.blue)) << (2 * (8 - kCellShift));
@@ -93,7 +93,7 @@ int TCellNearest::nearest(const ColourPoint& c) {
     float best = std::numeric_limits<float>::infinity();
     int bestIndex = 0;
     for (const Candidate* k = first; k != end && k->least <= best; ++k) {
-        const float d = squaredDistance(c, k->colour);
+        const float d = squaredDistance(c, k->color);
         if (d < best || (d == best && k->index < bestIndex)) {
             best = d;
             bestIndex = k->index;

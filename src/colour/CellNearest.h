@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/ColourPoint.h"
+#include "colour/ColorPoint.h"
 
 #include <cstdint>
 #include <span>
@@ -17,22 +17,22 @@ namespace pelmora {
 class TCellNearest {
 public:
     // The entries are whole levels, as a palette of bytes has.
-    explicit TCellNearest(std::span<const ColourPoint> palette);
+    explicit TCellNearest(std::span<const ColorPoint> palette);
 
     // `c` has channels in 0 .. 255.
-    int nearest(const ColourPoint& c);
+    int nearest(const ColorPoint& c);
 
 private:
     struct Candidate {
-        ColourPoint colour;
+        ColorPoint color;
         float least; // least squared distance to the cell
         int index;
     };
 
     std::uint32_t candidatesOf(std::size_t cell);
-    int nearestOfAll(const ColourPoint& c) const;
+    int nearestOfAll(const ColorPoint& c) const;
 
-    std::vector<ColourPoint> palette_;
+    std::vector<ColorPoint> palette_;
     std::vector<int> red_, green_, blue_, least_; // the entries by channel, for the cell lists
     // Per cell one past the start of its list in candidates_, 0 while not yet made.
     std::vector<std::uint32_t> start_;

@@ -1,6 +1,6 @@
 #include "colour/FittedPalette.h"
 
-#include "colour/ColourHistogram.h"
+#include "colour/ColorHistogram.h"
 #include "colour/KMeansRefine.h"
 #include "colour/MedianCut.h"
 
@@ -21,14 +21,14 @@ std::uint8_t roundedByte(float v) {
 } // namespace
 
 std::vector<Color> fitPalette(const Bitmap& source24, const SeeThroughMask& seeThrough, int slots) {
-    const std::vector<WeightedColour> histogram = colourHistogram(source24, maskBytes(seeThrough));
+    const std::vector<WeightedColor> histogram = colorHistogram(source24, maskBytes(seeThrough));
     InitialPalette fit = medianCutPalette(histogram, slots);
-    refineByKMeans(fit.colours, histogram, fit.entryOf, kKMeansPasses);
-    std::vector<Color> colours;
-    for (const ColourPoint& c : fit.colours) {
-        colours.push_back(makeColor(roundedByte(c.red), roundedByte(c.green), roundedByte(c.blue)));
+    refineByKMeans(fit.colors, histogram, fit.entryOf, kKMeansPasses);
+    std::vector<Color> colors;
+    for (const ColorPoint& c : fit.colors) {
+        colors.push_back(makeColor(roundedByte(c.red), roundedByte(c.green), roundedByte(c.blue)));
     }
-    return colours;
+    return colors;
 }
 
 } // namespace pelmora

@@ -30,7 +30,7 @@ public:
         : rows_(std::size_t(K.rows), std::vector<Cell>(std::size_t(width + 2 * K.margin))) {}
 
     // The error waiting for column x.
-    ColourPoint take(int x) const {
+    ColorPoint take(int x) const {
         const Cell& c = rows_[0][std::size_t(x + K.margin)];
         constexpr float scale = 1.0f / float(K.divisor);
         return {c[0] * scale, c[1] * scale, c[2] * scale};
@@ -60,7 +60,7 @@ float bounded(float v, float low, float high) {
 }
 
 // The error carried on from a pixel: a part of it, each channel bounded.
-Cell carriedError(const ColourPoint& wanted, const ColourPoint& got) {
+Cell carriedError(const ColorPoint& wanted, const ColorPoint& got) {
     return {bounded(kCarried * (wanted.red - got.red), -kMostCarried, kMostCarried),
             bounded(kCarried * (wanted.green - got.green), -kMostCarried, kMostCarried),
             bounded(kCarried * (wanted.blue - got.blue), -kMostCarried, kMostCarried)};
@@ -76,7 +76,7 @@ void remapPlain(const Bitmap& source24, std::span<const std::uint8_t> seeThrough
 
 template <const DiffusionKernel& K>
 void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                   std::span<const ColourPoint> palette, TCellNearest& search, int firstIndex,
+                   std::span<const ColorPoint> palette, TCellNearest& search, int firstIndex,
                    IndexRows out) {
     const int width = source24.width();
     ErrorRows<K> errors(width);
@@ -91,9 +91,9 @@ void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThro
                 continue;
             }
             const std::uint8_t* p = row + 3 * x;
-            const ColourPoint e = errors.take(x);
-            const ColourPoint wanted{bounded(p[2] + e.red, 0, 255), bounded(p[1] + e.green, 0, 255),
-                                     bounded(p[0] + e.blue, 0, 255)};
+            const ColorPoint e = errors.take(x);
+            const ColorPoint wanted{bounded(p[2] + e.red, 0, 255), bounded(p[1] + e.green, 0, 255),
+                                    bounded(p[0] + e.blue, 0, 255)};
             const int entry = search.nearest(wanted);
             errors.spread(x, step, carriedError(wanted, palette[std::size_t(entry)]));
             out.data[std::size_t(y) * out.stride + std::size_t(x)] =
@@ -104,7 +104,7 @@ void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThro
 }
 
 using DiffusedRemap = void (*)(const Bitmap&, std::span<const std::uint8_t>,
-                               std::span<const ColourPoint>, TCellNearest&, int, IndexRows);
+                               std::span<const ColorPoint>, TCellNearest&, int, IndexRows);
 
 // Row I of the dither kinds diffuses by its kernel; a row without one has no diffused remap.
 template <std::size_t I> constexpr DiffusedRemap diffusedRemap() {
@@ -126,7 +126,7 @@ constexpr auto kDiffusedRemaps = diffusedRemaps(std::make_index_sequence<kDither
 } // namespace
 
 void remapToPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                    std::span<const ColourPoint> palette, int firstIndex, TDitherKind dither,
+                    std::span<const ColorPoint> palette, int firstIndex, TDitherKind dither,
                     IndexRows out) {
     for (int y = 0; y < source24.height(); ++y) {
         std::fill_n(out.data + std::size_t(y) * out.stride, source24.width(), std::uint8_t(0));

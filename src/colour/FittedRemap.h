@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/ColourPoint.h"
+#include "colour/ColorPoint.h"
 #include "colour/Ditherers.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ struct IndexRows {
 // pixel's error is carried, and no channel carries more than a few levels. See-through
 // pixels neither take nor pass on error. The same input always gives the same indices.
 void remapToPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                    std::span<const ColourPoint> palette, int firstIndex, TDitherKind dither,
+                    std::span<const ColorPoint> palette, int firstIndex, TDitherKind dither,
                     IndexRows out);
 
 } // namespace pelmora

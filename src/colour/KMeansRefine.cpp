@@ -1,6 +1,6 @@
 #include "colour/KMeansRefine.h"
 
-#include "colour/NearestColour.h"
+#include "colour/NearestColor.h"
 
 #include <array>
 
@@ -14,12 +14,12 @@ struct Accumulator {
 };
 
 // Gives each colour its nearest entry; true when any colour changed entry.
-bool assign(const std::vector<ColourPoint>& palette, std::span<const WeightedColour> colours,
+bool assign(const std::vector<ColorPoint>& palette, std::span<const WeightedColor> colors,
             std::vector<int>& entryOf) {
-    const TNearestColour search(palette);
+    const TNearestColor search(palette);
     bool moved = false;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const int entry = search.nearest(colours[i].colour, entryOf[i]);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const int entry = search.nearest(colors[i].color, entryOf[i]);
         moved = moved || entry != entryOf[i];
         entryOf[i] = entry;
     }
@@ -27,14 +27,14 @@ bool assign(const std::vector<ColourPoint>& palette, std::span<const WeightedCol
 }
 
 // The colour with the largest weighted error that is not alone in its entry, or -1.
-int worstServed(const std::vector<ColourPoint>& palette, std::span<const WeightedColour> colours,
+int worstServed(const std::vector<ColorPoint>& palette, std::span<const WeightedColor> colors,
                 const std::vector<int>& entryOf, const std::vector<Accumulator>& sums) {
     int worst = -1;
     float worstError = 0;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (std::size_t i = 0; i < colors.size(); ++i) {
         const auto entry = std::size_t(entryOf[i]);
-        const float error = colours[i].weight * squaredDistance(colours[i].colour, palette[entry]);
-        if (error > worstError && sums[entry].weight > colours[i].weight) {
+        const float error = colors[i].weight * squaredDistance(colors[i].color, palette[entry]);
+        if (error > worstError && sums[entry].weight > colors[i].weight) {
             worst = int(i);
             worstError = error;
         }
@@ -42,23 +42,23 @@ int worstServed(const std::vector<ColourPoint>& palette, std::span<const Weighte
     return worst;
 }
 
-void accumulate(Accumulator& a, const WeightedColour& w, double sign) {
+void accumulate(Accumulator& a, const WeightedColor& w, double sign) {
     a.weight += sign * w.weight;
-    a.sum[0] += sign * w.weight * w.colour.red;
-    a.sum[1] += sign * w.weight * w.colour.green;
-    a.sum[2] += sign * w.weight * w.colour.blue;
+    a.sum[0] += sign * w.weight * w.color.red;
+    a.sum[1] += sign * w.weight * w.color.green;
+    a.sum[2] += sign * w.weight * w.color.blue;
 }
 
-void moveToMeans(std::vector<ColourPoint>& palette, std::span<const WeightedColour> colours,
+void moveToMeans(std::vector<ColorPoint>& palette, std::span<const WeightedColor> colors,
                  std::vector<int>& entryOf) {
     std::vector<Accumulator> sums(palette.size());
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        accumulate(sums[std::size_t(entryOf[i])], colours[i], 1);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        accumulate(sums[std::size_t(entryOf[i])], colors[i], 1);
     }
     for (std::size_t e = 0; e < palette.size(); ++e) {
-        const int worst = sums[e].weight > 0 ? -1 : worstServed(palette, colours, entryOf, sums);
+        const int worst = sums[e].weight > 0 ? -1 : worstServed(palette, colors, entryOf, sums);
         if (worst >= 0) {
-            const WeightedColour& moved = colours[std::size_t(worst)];
+            const WeightedColor& moved = colors[std::size_t(worst)];
             accumulate(sums[std::size_t(entryOf[std::size_t(worst)])], moved, -1);
             accumulate(sums[e], moved, 1);
             entryOf[std::size_t(worst)] = int(e);
@@ -75,17 +75,17 @@ void moveToMeans(std::vector<ColourPoint>& palette, std::span<const WeightedColo
 
 } // namespace
 
-void refineByKMeans(std::vector<ColourPoint>& palette, std::span<const WeightedColour> colours,
+void refineByKMeans(std::vector<ColorPoint>& palette, std::span<const WeightedColor> colors,
                     std::vector<int>& entryOf, int maxPasses) {
     if (palette.empty()) {
         return;
     }
     for (int pass = 0; pass < maxPasses; ++pass) {
-        const bool moved = assign(palette, colours, entryOf);
+        const bool moved = assign(palette, colors, entryOf);
         if (!moved && pass > 0) {
             break;
         }
-        moveToMeans(palette, colours, entryOf);
+        moveToMeans(palette, colors, entryOf);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/ColourPoint.h"
+#include "colour/ColorPoint.h"
 
 #include <span>
 #include <vector>
@@ -12,7 +12,7 @@ namespace pelmora {
 // the total squared error. `entryOf` holds each colour's entry before and after; an entry
 // left without colours moves to the colour worst served, so that no entry is wasted.
 // Stops after `maxPasses` or when a pass moves no colour.
-void refineByKMeans(std::vector<ColourPoint>& palette, std::span<const WeightedColour> colours,
+void refineByKMeans(std::vector<ColorPoint>& palette, std::span<const WeightedColor> colors,
                     std::vector<int>& entryOf, int maxPasses);
 
 } // namespace pelmora

@@ -13,8 +13,8 @@ struct Moments {
     std::array<double, 3> sum{};
     double squares = 0;
 
-    void add(const WeightedColour& w) {
-        const std::array<double, 3> c{w.colour.red, w.colour.green, w.colour.blue};
+    void add(const WeightedColor& w) {
+        const std::array<double, 3> c{w.color.red, w.color.green, w.color.blue};
         weight += w.weight;
         for (std::size_t k = 0; k < 3; ++k) {
             sum[k] += w.weight * c[k];
@@ -29,12 +29,12 @@ struct Moments {
             squares - (sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]) / weight;
         return std::max(centred, 0.0);
     }
-    ColourPoint mean() const {
+    ColorPoint mean() const {
         return {float(sum[0] / weight), float(sum[1] / weight), float(sum[2] / weight)};
     }
 };
 
-float channel(const ColourPoint& c, int k) {
+float channel(const ColorPoint& c, int k) {
     return k == 0 ? c.red : k == 1 ? c.green : c.blue;
 }
 
@@ -45,14 +45,14 @@ struct Box {
 };
 
 struct Item {
-    WeightedColour colour;
+    WeightedColor color;
     int input;
 };
 
 Moments momentsOf(std::span<const Item> items) {
     Moments m;
     for (const Item& item : items) {
-        m.add(item.colour);
+        m.add(item.color);
     }
     return m;
 }
@@ -61,8 +61,8 @@ int widestChannel(std::span<const Item> items, const Moments& m) {
     std::array<double, 3> variance{};
     for (const Item& item : items) {
         for (int k = 0; k < 3; ++k) {
-            const double d = channel(item.colour.colour, k) - m.sum[std::size_t(k)] / m.weight;
-            variance[std::size_t(k)] += item.colour.weight * d * d;
+            const double d = channel(item.color.color, k) - m.sum[std::size_t(k)] / m.weight;
+            variance[std::size_t(k)] += item.color.weight * d * d;
         }
     }
     return int(std::max_element(variance.begin(), variance.end()) - variance.begin());
@@ -72,7 +72,7 @@ int widestChannel(std::span<const Item> items, const Moments& m) {
 // counting sort, as a box is split up to 255 times.
 void sortByLevel(std::span<Item> items, int k, std::vector<Item>& scratch) {
     const auto level = [k](const Item& item) {
-        return std::size_t(std::clamp(int(channel(item.colour.colour, k)), 0, 255));
+        return std::size_t(std::clamp(int(channel(item.color.color, k)), 0, 255));
     };
     std::array<std::size_t, 257> start{};
     for (const Item& item : items) {
@@ -96,7 +96,7 @@ std::size_t bestSplit(std::span<Item> items, const Moments& whole, std::vector<I
     std::size_t best = 1;
     double bestError = -1;
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        left.add(items[i].colour);
+        left.add(items[i].color);
         Moments right = whole;
         right.weight -= left.weight;
         right.squares -= left.squares;
@@ -114,20 +114,20 @@ std::size_t bestSplit(std::span<Item> items, const Moments& whole, std::vector<I
 
 } // namespace
 
-InitialPalette medianCutPalette(std::span<const WeightedColour> colours, int maxColours) {
+InitialPalette medianCutPalette(std::span<const WeightedColor> colors, int maxColors) {
     InitialPalette result;
-    result.entryOf.assign(colours.size(), 0);
-    if (colours.empty() || maxColours <= 0) {
+    result.entryOf.assign(colors.size(), 0);
+    if (colors.empty() || maxColors <= 0) {
         return result;
     }
     std::vector<Item> items;
-    items.reserve(colours.size());
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        items.push_back({colours[i], int(i)});
+    items.reserve(colors.size());
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        items.push_back({colors[i], int(i)});
     }
     std::vector<Box> boxes{{0, items.size(), momentsOf(items)}};
     std::vector<Item> scratch;
-    while (int(boxes.size()) < maxColours) {
+    while (int(boxes.size()) < maxColors) {
         std::size_t pick = boxes.size();
         double pickError = 0;
         for (std::size_t b = 0; b < boxes.size(); ++b) {
@@ -147,7 +147,7 @@ InitialPalette medianCutPalette(std::span<const WeightedColour> colours, int max
         boxes.push_back({split, box.end, momentsOf({items.data() + split, box.end - split})});
     }
     for (std::size_t b = 0; b < boxes.size(); ++b) {
-        result.colours.push_back(boxes[b].moments.mean());
+        result.colors.push_back(boxes[b].moments.mean());
         for (std::size_t i = boxes[b].begin; i < boxes[b].end; ++i) {
             result.entryOf[std::size_t(items[i].input)] = int(b);
         }

@@ -82,7 +82,7 @@ void writeHeader(const Bitmap& image, ByteSink& sink) {
 
 // Equal colours share the lowest index, so the file does not depend on which of several
 // equal entries a pixel happened to use.
-std::array<std::uint8_t, 256> lowestIndexByColour(const Palette& palette) {
+std::array<std::uint8_t, 256> lowestIndexByColor(const Palette& palette) {
     std::array<std::uint8_t, 256> lowest{};
     for (std::size_t i = 0; i < lowest.size(); ++i) {
         lowest[i] = std::uint8_t(palette.exactIndex(palette[i].color()));
@@ -93,7 +93,7 @@ std::array<std::uint8_t, 256> lowestIndexByColour(const Palette& palette) {
 // The palette and the pixels, deflated as a whole.
 std::vector<std::uint8_t> compressedBody(const Bitmap& image, int zlibLevel) {
     const auto width = std::size_t(image.width());
-    const auto lowest = lowestIndexByColour(image.palette());
+    const auto lowest = lowestIndexByColor(image.palette());
     std::vector<std::uint8_t> body = paletteRgb(image.palette());
     body.resize(kPaletteBytes + width * std::size_t(image.height()));
     auto out = body.begin() + kPaletteBytes;

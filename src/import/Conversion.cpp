@@ -148,7 +148,7 @@ Conversion keepChosenColor(SourceImage source, const ImportSettings& settings) {
     const std::optional<Color> chosen = chosenTransparentColor(source, choice);
     auto colors = colorsToKeep(image, {}, Palette::kMaxEntries, settings);
     Conversion conversion{
-        {IndexZero::colourPixels, kBlack, colors ? std::nullopt : std::optional(settings.quality)},
+        {IndexZero::colorPixels, kBlack, colors ? std::nullopt : std::optional(settings.quality)},
         nullptr,
         std::nullopt};
     std::unique_ptr<Bitmap>& working = conversion.working;
@@ -184,7 +184,7 @@ Conversion decideConversion(SourceImage source, const ImportSettings& settings) 
                                      : keepChosenColor(std::move(source), settings);
 }
 
-void settleChosenColour(Conversion& conversion, std::optional<Color> confirmed) {
+void settleChosenColor(Conversion& conversion, std::optional<Color> confirmed) {
     if (!conversion.chooserStart) {
         return;
     }
@@ -198,7 +198,7 @@ void settleChosenColour(Conversion& conversion, std::optional<Color> confirmed) 
 std::optional<std::vector<std::uint8_t>> ConvertSourceImage(SourceImage source,
                                                             const ImportSettings& settings) {
     Conversion conversion = decideConversion(std::move(source), settings);
-    settleChosenColour(conversion, std::nullopt);
+    settleChosenColor(conversion, std::nullopt);
     return EncodeWorkingBitmap(*conversion.working, settings);
 }
 

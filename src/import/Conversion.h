@@ -18,7 +18,7 @@ bool usesStraightImage(const ImportSettings& settings);
 // What palette index 0 of an output holds: the pixels the game leaves out.
 enum class IndexZero : std::uint8_t {
     ownSeeThrough, // the source's own see-through pixels and no other (`fromSource`)
-    colourPixels,  // every pixel of entry 0's colour, maybe none (a chosen colour)
+    colorPixels,   // every pixel of entry 0's colour, maybe none (a chosen colour)
     noPixel,       // none: entry 0 holds a colour no pixel has (`fromSource`, nothing of its own)
 };
 
@@ -38,7 +38,7 @@ struct Conversion {
     ConversionDecision decision;
     std::unique_ptr<Bitmap> working;
     // For `choose`: the colour the chooser starts from; entry 0 is settled, and the
-    // decision's entry 0 known, only once the chooser is answered (settleChosenColour).
+    // decision's entry 0 known, only once the chooser is answered (settleChosenColor).
     std::optional<Color> chooserStart;
 };
 
@@ -51,7 +51,7 @@ Conversion decideConversion(SourceImage source, const ImportSettings& settings);
 
 // For `choose`, once the chooser is answered: `confirmed`, flagged as transparent, or the
 // colour the chooser started from goes to entry 0. Leaves a settled conversion alone.
-void settleChosenColour(Conversion& conversion, std::optional<Color> confirmed);
+void settleChosenColor(Conversion& conversion, std::optional<Color> confirmed);
 
 // What a source becomes when nobody is asked: decideConversion, the chooser's start kept,
 // encoded in the chosen file type; nothing when no writer handles it.

@@ -189,7 +189,7 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         file.conversion = std::move(conversion); // the chooser comes first, on the caller's thread
         return;
     }
-    settleChosenColour(conversion, std::nullopt); // nobody is asked
+    settleChosenColor(conversion, std::nullopt); // nobody is asked
     file.outcome.decision = conversion.decision;
     if (dryRun_) {
         // The output path is worked out on the caller's thread, in list order, at commit.
@@ -233,8 +233,8 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
     Bitmap& working = *conversion.working;
     const bool confirmed =
         observer.chooseTransparentColor(working, file.seeThrough, job.sourcePath);
-    settleChosenColour(conversion,
-                       confirmed ? std::optional(working.transparentColor()) : std::nullopt);
+    settleChosenColor(conversion,
+                      confirmed ? std::optional(working.transparentColor()) : std::nullopt);
     file.outcome.decision = conversion.decision;
     // Deflating takes a while; the window keeps repainting meanwhile.
     OrderedPipeline aside(

@@ -66,10 +66,10 @@ IconDib readIconDib(std::span<const std::uint8_t> data) {
     const std::size_t pixelOffset = h.tableOffset + h.tableCount * h.tableEntrySize;
     Palette palette = colorTableBefore(in, h, pixelOffset);
     DibPixels pixels = decodeDibPixels(in, pixelOffset, h, true);
-    const std::size_t colourBytes =
+    const std::size_t colorBytes =
         AlignedRowBytes(std::size_t(h.width), h.bits, 32) * std::size_t(h.height);
     IconDib icon;
-    icon.mask = readIconMask(in, pixelOffset + colourBytes, h);
+    icon.mask = readIconMask(in, pixelOffset + colorBytes, h);
     icon.alpha = std::move(pixels.alpha);
     icon.image.assign(int(h.width), int(h.height), pixels.format, std::move(palette),
                       std::move(pixels.rows));

@@ -32,10 +32,10 @@ constexpr int kSide = 32; // an icon's own size, so that no source is scaled
 const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0}, kOrange{200, 100, 50};
 const std::vector<Rgb> kPalette = {{255, 0, 255}, kOrange,       {40, 180, 90}, kBlack,
                                    kWhite,        {30, 60, 200}, kBlack,        kBlack};
-constexpr int kPaletteColours = 6; // the rest pads the GIF's table
+constexpr int kPaletteColors = 6; // the rest pads the GIF's table
 
 int patternIndex(int x, int y) {
-    return (x / 4 + 2 * (y / 4)) % kPaletteColours;
+    return (x / 4 + 2 * (y / 4)) % kPaletteColors;
 }
 
 // One pixel as its maker meant it.
@@ -48,15 +48,15 @@ struct Drawn {
 // A kind of source: how it is made and what each of its pixels is.
 struct SourceKind {
     const char* file;
-    bool ownTransparency;         // anything the game must leave out, by alpha or by entry 0
-    std::optional<Rgb> keyColour; // the PNG's colour key: first-entry's colour
+    bool ownTransparency;        // anything the game must leave out, by alpha or by entry 0
+    std::optional<Rgb> keyColor; // the PNG's colour key: first-entry's colour
     void (*make)(const fs::path& path);
     Drawn (*at)(int x, int y);
 };
 
 std::vector<std::uint8_t> paletteBytes() {
     std::vector<std::uint8_t> plte;
-    for (int i = 0; i < kPaletteColours; ++i) {
+    for (int i = 0; i < kPaletteColors; ++i) {
         plte.insert(plte.end(), kPalette[std::size_t(i)].begin(), kPalette[std::size_t(i)].end());
     }
     return plte;
@@ -79,10 +79,10 @@ void writeIndexedPng(const fs::path& path, std::optional<std::vector<std::uint8_
 
 // The pattern's pixels with entry `seeThrough` left out, drawn over white unless its
 // colour is a key.
-Drawn patternPixel(int x, int y, int seeThrough, bool colourKey = false) {
+Drawn patternPixel(int x, int y, int seeThrough, bool colorKey = false) {
     const int i = patternIndex(x, y);
     const Rgb own = kPalette[std::size_t(i)];
-    return {own, i == seeThrough, i == seeThrough && !colourKey ? kWhite : own};
+    return {own, i == seeThrough, i == seeThrough && !colorKey ? kWhite : own};
 }
 
 void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -94,8 +94,8 @@ void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
 // An icon of one 24-bit entry whose AND mask hides the white of the pattern; hidden pixels
 // are black in the colour bits, so that the desktop draws them white.
 void writeIcon(const fs::path& path) {
-    const std::uint32_t colourRow = 3 * kSide, maskRow = 4; // both a multiple of 4 bytes
-    const std::uint32_t dibSize = 40 + (colourRow + maskRow) * kSide;
+    const std::uint32_t colorRow = 3 * kSide, maskRow = 4; // both a multiple of 4 bytes
+    const std::uint32_t dibSize = 40 + (colorRow + maskRow) * kSide;
     std::vector<std::uint8_t> bytes;
     putLittleEndian(bytes, 0, 2), putLittleEndian(bytes, 1, 2), putLittleEndian(bytes, 1, 2);
     bytes.insert(bytes.end(), {kSide, kSide, 0, 0});
@@ -225,7 +225,7 @@ using Options = std::tuple<std::string, std::string, std::string>;
 // What the dry run printed for one file: "#RRGGBB" or "none", and "exact" or "reduced".
 struct Printed {
     std::string transparent;
-    std::string colours;
+    std::string colors;
 };
 
 std::map<std::string, Printed> printedDecisions(const std::string& out) {
@@ -243,7 +243,7 @@ std::map<std::string, Printed> printedDecisions(const std::string& out) {
     return decisions;
 }
 
-std::string colourName(const Rgb& c) {
+std::string colorName(const Rgb& c) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", c[0], c[1], c[2]);
     return text;
@@ -284,17 +284,17 @@ void DryRunDecision::expectAsPrinted(const SourceKind& kind, const Printed& prin
     const auto& [transparent, quality, reduce] = GetParam();
     const bool own = transparent == "source";
     // The colours the palette has to hold: the shown ones, or all of the picture as drawn.
-    std::set<Rgb> colours;
+    std::set<Rgb> colors;
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const Drawn p = kind.at(x, y);
             if (!own || !p.seeThrough) {
-                colours.insert(own ? p.own : p.drawn);
+                colors.insert(own ? p.own : p.drawn);
             }
         }
     }
-    const bool exact = reduce == "auto" && colours.size() <= (own ? 255u : 256u);
-    EXPECT_EQ(printed.colours, exact ? "exact" : "reduced");
+    const bool exact = reduce == "auto" && colors.size() <= (own ? 255u : 256u);
+    EXPECT_EQ(printed.colors, exact ? "exact" : "reduced");
     EXPECT_EQ(printed.transparent == "none", own && !kind.ownTransparency) << printed.transparent;
 
     const DecodedPng out = pelmora::test::decodeWithLibpng(pelmora::test::readFileBytes(
@@ -302,13 +302,13 @@ void DryRunDecision::expectAsPrinted(const SourceKind& kind, const Printed& prin
     ASSERT_EQ(out.palette.size(), 256u);
     const Rgb zero = out.palette[0];
     if (printed.transparent != "none") {
-        EXPECT_EQ(printed.transparent, colourName(zero));
+        EXPECT_EQ(printed.transparent, colorName(zero));
     }
     if (!own && exact) {
-        const std::map<std::string, Rgb> meant = {{"first-entry", kind.keyColour.value_or(kBlack)},
+        const std::map<std::string, Rgb> meant = {{"first-entry", kind.keyColor.value_or(kBlack)},
                                                   {"top-left", kind.at(0, 0).drawn},
                                                   {"#C86432", kOrange}};
-        if (colours.count(meant.at(transparent)) != 0 || transparent == "first-entry") {
+        if (colors.count(meant.at(transparent)) != 0 || transparent == "first-entry") {
             EXPECT_EQ(zero, meant.at(transparent));
         }
     }

@@ -29,12 +29,12 @@ void writeGif(const std::filesystem::path& path, int width, int height,
         throw std::runtime_error(std::string("giflib: ") + GifErrorString(error));
     }
     EGifSetGifVersion(gif.get(), true);
-    std::vector<GifColorType> colours;
+    std::vector<GifColorType> colors;
     for (const auto& c : palette) {
-        colours.push_back({c[0], c[1], c[2]});
+        colors.push_back({c[0], c[1], c[2]});
     }
     std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(
-        GifMakeMapObject(int(colours.size()), colours.data()), GifFreeMapObject);
+        GifMakeMapObject(int(colors.size()), colors.data()), GifFreeMapObject);
     check(map != nullptr, "the colour map");
     check(EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_OK,
           "the screen descriptor");

@@ -34,7 +34,7 @@ using Rgb = std::array<std::uint8_t, 3>;
 
 // A 24-bit BMP file written byte by byte, so that these fixtures need no sample folder.
 void writeBmp(const fs::path& path, int width, int height,
-              const std::function<Rgb(int x, int y)>& colour) {
+              const std::function<Rgb(int x, int y)>& color) {
     const std::uint32_t stride = std::uint32_t(3 * width + 3) / 4 * 4;
     const std::uint32_t dataSize = stride * std::uint32_t(height);
     std::vector<std::uint8_t> bytes;
@@ -50,7 +50,7 @@ void writeBmp(const fs::path& path, int width, int height,
     put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
     for (int y = height - 1; y >= 0; --y) { // bottom row first
         for (int x = 0; x < width; ++x) {
-            const Rgb c = colour(x, y);
+            const Rgb c = color(x, y);
             bytes.insert(bytes.end(), {c[2], c[1], c[0]});
         }
         bytes.resize(bytes.size() + stride - 3 * std::uint32_t(width), 0);
@@ -147,7 +147,7 @@ TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
     EXPECT_FALSE(fs::exists(project / "Uncategorized"));
 }
 
-TEST_F(ImportProgram, KeyColourOfAPngSourceBecomesEntryZero) {
+TEST_F(ImportProgram, KeyColorOfAPngSourceBecomesEntryZero) {
     PELMORA_REQUIRE_TESTDATA();
     // Template.png declares its transparent colour with a tRNS chunk.
     const auto source = readPng(sample(kTemplate));
@@ -390,11 +390,11 @@ TEST_F(ImportProgram, XyzOutputHoldsThePaletteAndPixelsAtTheAskedLevel) {
     // black, then (40,180,90) (green bit set), then (200,100,50) (red bit set).
     constexpr int width = 160, height = 80;
     const Rgb black{0, 0, 0}, green{40, 180, 90}, orange{200, 100, 50};
-    auto colour = [&](int x, int y) {
+    auto color = [&](int x, int y) {
         return (x + 2 * y) % 3 == 0 ? black : (x < 90 ? green : orange);
     };
     const fs::path source = temp.path() / "Window.bmp";
-    writeBmp(source, width, height, colour);
+    writeBmp(source, width, height, color);
     std::vector<Rgb> palette = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},   {128, 128, 0},
                                 {0, 0, 128},     {128, 0, 128},   {0, 128, 128}, {192, 192, 192},
                                 {192, 220, 192}, {166, 202, 240}, black,         green,
@@ -418,7 +418,7 @@ TEST_F(ImportProgram, XyzOutputHoldsThePaletteAndPixelsAtTheAskedLevel) {
     }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Rgb c = colour(x, y);
+            const Rgb c = color(x, y);
             expected.push_back(c == black ? 0 : c == green ? 11 : 12); // black: entry 0 first
         }
     }

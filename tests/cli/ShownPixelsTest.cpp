@@ -168,8 +168,8 @@ fs::path withoutGamma(const fs::path& folder, const char* relative) {
 }
 
 fs::path made(const fs::path& folder, const char* name, int width, int height,
-              const std::function<Rgba(int x, int y)>& colour) {
-    pelmora::test::writeWithLibpng(folder / name, width, height, 4, colour);
+              const std::function<Rgba(int x, int y)>& color) {
+    pelmora::test::writeWithLibpng(folder / name, width, height, 4, color);
     return folder / name;
 }
 
@@ -281,7 +281,7 @@ TEST_F(ShownPixels, PhotographsHaveNoSeeThroughPixel) {
     }
 }
 
-TEST_F(ShownPixels, FirstEntryOnManyColoursIsTheSameUnderEitherReduceMode) {
+TEST_F(ShownPixels, FirstEntryOnManyColorsIsTheSameUnderEitherReduceMode) {
     PELMORA_REQUIRE_TESTDATA();
     for (const char* folder : kPhotoFolders) {
         SCOPED_TRACE(folder);

@@ -30,9 +30,9 @@ int patternIndex(int x, int y) {
     return x < 40 ? 1 : (x + 2 * y) % 3 == 0 ? 0 : (x < 100 ? 2 : 3);
 }
 
-void writeRgbPng(const fs::path& path, const std::function<Rgb(int x, int y)>& colour) {
+void writeRgbPng(const fs::path& path, const std::function<Rgb(int x, int y)>& color) {
     pelmora::test::writeWithLibpng(path, kWidth, kHeight, 3, [&](int x, int y) {
-        const Rgb c = colour(x, y);
+        const Rgb c = color(x, y);
         return std::array<std::uint8_t, 4>{c[0], c[1], c[2], 255};
     });
 }
@@ -48,12 +48,12 @@ DecodedPng readPng(const fs::path& path) {
 }
 
 // Index 0 holds `colour`, and exactly the pixels for which `atZero` says so use it.
-void expectIndexZeroWhere(const fs::path& output, const Rgb& colour,
+void expectIndexZeroWhere(const fs::path& output, const Rgb& color,
                           const std::function<bool(int x, int y)>& atZero) {
     const DecodedPng png = readPng(output);
     ASSERT_EQ(png.bitDepth, 8);
     ASSERT_EQ(png.palette.size(), 256u);
-    EXPECT_EQ(png.palette[0], colour);
+    EXPECT_EQ(png.palette[0], color);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             ASSERT_EQ(png.pixels[std::size_t(y * kWidth + x)] == 0, atZero(x, y))
@@ -64,7 +64,7 @@ void expectIndexZeroWhere(const fs::path& output, const Rgb& colour,
 }
 
 // A shown pixel keeps its colour; one of the see-through colour may differ by one in blue.
-bool sameShownColour(const Rgb& out, const Rgb& in, const Rgb& seeThrough) {
+bool sameShownColor(const Rgb& out, const Rgb& in, const Rgb& seeThrough) {
     return out == in || (in == seeThrough && out == Rgb{in[0], in[1], std::uint8_t(in[2] ^ 1)});
 }
 
@@ -88,7 +88,7 @@ protected:
 
 } // namespace
 
-TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsAndColoursByDefault) {
+TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsAndColorsByDefault) {
     PELMORA_REQUIRE_TESTDATA();
     // Every folder: the opaque backgrounds too keep each pixel's colour.
     const char* const folders[] = {"Backdrop",     "Battle",   "Battle2", "BattleCharSet",
@@ -119,8 +119,8 @@ TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsAndColoursB
                 EXPECT_EQ(out.palette[0], in.palette[0]);
                 for (std::size_t i = 0; i < in.pixels.size(); ++i) {
                     ASSERT_EQ(out.pixels[i] == 0, in.pixels[i] == 0) << "pixel " << i;
-                    ASSERT_TRUE(sameShownColour(out.palette[out.pixels[i]],
-                                                in.palette[in.pixels[i]], in.palette[0]))
+                    ASSERT_TRUE(sameShownColor(out.palette[out.pixels[i]], in.palette[in.pixels[i]],
+                                               in.palette[0]))
                         << "pixel " << i;
                 }
                 EXPECT_EQ(pelmora::test::pngcheckComplaint(output), "");
@@ -145,7 +145,7 @@ TEST_F(TransparentOption, AnXyzSourceKeepsThePixelsOfItsEntryZero) {
     for (std::size_t i = 0; i < in.pixels.size(); ++i) {
         ASSERT_EQ(out.pixels[i] == 0, in.pixels[i] == 0) << "pixel " << i;
         ASSERT_TRUE(
-            sameShownColour(out.palette[out.pixels[i]], in.palette[in.pixels[i]], in.palette[0]))
+            sameShownColor(out.palette[out.pixels[i]], in.palette[in.pixels[i]], in.palette[0]))
             << "pixel " << i;
     }
 }
@@ -164,10 +164,10 @@ TEST_F(TransparentOption, SourceTakesTheTransparentIndexOfAGif) {
                          [](int x, int y) { return patternIndex(x, y) == 1; });
 }
 
-TEST_F(TransparentOption, TopLeftTakesTheCornerOfATrueColourPng) {
+TEST_F(TransparentOption, TopLeftTakesTheCornerOfATrueColorPng) {
     const fs::path png = temp.path() / "Window.png";
-    const std::array<Rgb, 4> colours = {kBlack, kTopLeft, kGreen, kOrange};
-    writeRgbPng(png, [&](int x, int y) { return colours[std::size_t(patternIndex(x, y))]; });
+    const std::array<Rgb, 4> colors = {kBlack, kTopLeft, kGreen, kOrange};
+    writeRgbPng(png, [&](int x, int y) { return colors[std::size_t(patternIndex(x, y))]; });
     const RunResult dry = run({"--dry-run", "--transparent", "top-left", png.string()});
     EXPECT_NE(dry.out.find("\ttransparent #0AC81E\texact\n"), std::string::npos) << dry.out;
 
@@ -178,10 +178,10 @@ TEST_F(TransparentOption, TopLeftTakesTheCornerOfATrueColourPng) {
     EXPECT_FALSE(readPng(project / "System/Window.png").transparency);
 }
 
-TEST_F(TransparentOption, AGivenColourTheImageLacksTakesTheNearestAndIsRecorded) {
+TEST_F(TransparentOption, AGivenColorTheImageLacksTakesTheNearestAndIsRecorded) {
     const fs::path png = temp.path() / "Window.png";
-    const std::array<Rgb, 4> colours = {kBlack, kTopLeft, kGreen, kOrange};
-    writeRgbPng(png, [&](int x, int y) { return colours[std::size_t(patternIndex(x, y))]; });
+    const std::array<Rgb, 4> colors = {kBlack, kTopLeft, kGreen, kOrange};
+    writeRgbPng(png, [&](int x, int y) { return colors[std::size_t(patternIndex(x, y))]; });
     // One step of blue away from the orange.
     const RunResult r = run({"--transparent", "#c86433", png.string()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -225,7 +225,7 @@ TEST_F(TransparentOption, AnOutputTheGameDoesNotShowIsWrittenWithAWarning) {
     EXPECT_NE(run({source.string()}).err.find("Hero.bmp instead"), std::string::npos);
 }
 
-TEST_F(TransparentOption, PixelsOfAnotherEntryOfTheSameColourStayVisible) {
+TEST_F(TransparentOption, PixelsOfAnotherEntryOfTheSameColorStayVisible) {
     // Entry 2 repeats entry 0's magenta; only the pixels of entry 0 are transparent.
     const fs::path gif = temp.path() / "Window.gif";
     writeGif(gif, {kMagenta, kGreen, kMagenta, kOrange}, NO_TRANSPARENT_COLOR);

@@ -2,7 +2,7 @@
 #include "colour/Reduce.h"
 #include "platform/Exceptions.h"
 
-#include "ColourTestSupport.h"
+#include "ColorTestSupport.h"
 #include "PngPhoto.h"
 #include "support/TestSupport.h"
 
@@ -200,28 +200,28 @@ TEST(ReduceBestQuality, SeeThroughPixelsTakeIndexZeroAndNothingElse) {
     }
 }
 
-TEST(ReduceBestQuality, ImagesThatFitKeepEveryColour) {
+TEST(ReduceBestQuality, ImagesThatFitKeepEveryColor) {
     struct Case {
         const char* name;
-        int colours;
+        int colors;
         bool masked;
     };
     for (const Case& c : {Case{"one colour", 1, false}, Case{"three", 3, false},
                           Case{"256", 256, false}, Case{"255 and see-through", 255, true}}) {
         Bitmap image(40, 30);
-        std::mt19937 random(unsigned(c.colours));
+        std::mt19937 random(unsigned(c.colors));
         std::vector<Color> palette;
-        for (int i = 0; i < c.colours; ++i) { // distinct colours
+        for (int i = 0; i < c.colors; ++i) { // distinct colours
             palette.push_back(
                 makeColor(std::uint8_t(i), std::uint8_t(random()), std::uint8_t(255 - i)));
         }
         for (int i = 0; i < 40 * 30; ++i) {
             image.setPixel(i % 40, i / 40,
-                           palette[std::size_t(i < c.colours ? i : random() % c.colours)]);
+                           palette[std::size_t(i < c.colors ? i : random() % c.colors)]);
         }
         // The first pixels stay shown, so that each colour shows somewhere.
         SeeThroughMask mask = c.masked ? blobMask(40, 30) : SeeThroughMask();
-        for (int i = 0; c.masked && i < c.colours; ++i) {
+        for (int i = 0; c.masked && i < c.colors; ++i) {
             mask.set(i % 40, i / 40, false);
         }
         for (TDitherKind kind : kAllKinds) {
@@ -229,7 +229,7 @@ TEST(ReduceBestQuality, ImagesThatFitKeepEveryColour) {
             const auto result = reduceBestQuality(image, kind, mask);
             const std::size_t first = c.masked ? 1 : 0;
             ASSERT_EQ(result->palette().size(), 256u);
-            for (int i = 0; i < c.colours; ++i) { // in the order first met
+            for (int i = 0; i < c.colors; ++i) { // in the order first met
                 EXPECT_EQ(result->palette()[first + std::size_t(i)].color(),
                           palette[std::size_t(i)]);
             }

@@ -8,13 +8,13 @@ namespace {
 
 struct Match {
     int index;
-    Color colour;
+    Color color;
     friend bool operator==(const Match&, const Match&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Match& m) {
-    return out << m.index << " (" << int(redOf(m.colour)) << "," << int(greenOf(m.colour)) << ","
-               << int(blueOf(m.colour)) << ")";
+    return out << m.index << " (" << int(redOf(m.color)) << "," << int(greenOf(m.color)) << ","
+               << int(blueOf(m.color)) << ")";
 }
 
 Match match(TColorLookup& lookup, int r, int g, int b) {
@@ -83,7 +83,7 @@ TEST(FastColorLookup, ShortPalettesAreSearchedOnlyToTheirEnd) {
     EXPECT_EQ(match(farTie, 0, 0, 0), (Match{1, makeColor(150, 150, 0)}));
 }
 
-TEST(FastColorLookup, MatchesAreNearestForColoursOfFreshCells) {
+TEST(FastColorLookup, MatchesAreNearestForColorsOfFreshCells) {
     // Against a plain search, one colour per cell so that no cached answer interferes.
     std::vector<PaletteEntry> entries;
     for (int i = 0; i < 256; ++i) {
@@ -111,7 +111,7 @@ TEST(FastColorLookup, MatchesAreNearestForColoursOfFreshCells) {
         if (!owned) {
             ASSERT_EQ(m.index, best) << r << "," << g << "," << b;
         }
-        EXPECT_EQ(m.colour, e.color());
+        EXPECT_EQ(m.color, e.color());
     }
 }
 

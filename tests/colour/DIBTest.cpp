@@ -1,7 +1,7 @@
 #include "colour/DIB.h"
 #include "platform/Exceptions.h"
 
-#include "ColourTestSupport.h"
+#include "ColorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
            std::uint32_t(b[at + 3]) << 24;
 }
 
-Palette firstColours(std::size_t count) {
+Palette firstColors(std::size_t count) {
     std::vector<PaletteEntry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         entries.push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2), 0});
@@ -78,7 +78,7 @@ TEST(DIBWriter, RowOutsideTheImageRaisesTheRangeError) {
 
 TEST(DIBWriter, TargetReceivesTheImageOnlyWhenTheWriterGoes) {
     Bitmap target(2, 2);
-    const Palette palette = firstColours(236);
+    const Palette palette = firstColors(236);
     {
         TDIBWriter writer(target, PixelFormat::pf8bit, 3, 2, &palette);
         for (int y = 0; y < 2; ++y) {
@@ -100,14 +100,14 @@ TEST(DIBWriter, TargetReceivesTheImageOnlyWhenTheWriterGoes) {
     EXPECT_EQ(target.palette()[236], PaletteEntry{});
 }
 
-TEST(DIBWriter, BmpFileCarriesHeaderAndColourTable) {
+TEST(DIBWriter, BmpFileCarriesHeaderAndColorTable) {
     struct Case {
-        std::size_t colours;
+        std::size_t colors;
         std::uint32_t important;
     };
     for (const Case& c : {Case{256, 256}, Case{236, 236}, Case{0, 0}}) {
         Bitmap target;
-        const Palette palette = firstColours(c.colours);
+        const Palette palette = firstColors(c.colors);
         TDIBWriter writer(target, PixelFormat::pf8bit, 5, 1, &palette);
         EXPECT_TRUE(writer.BmpFile().empty());
         writer.RowAddress(0);
@@ -127,7 +127,7 @@ TEST(DIBWriter, BmpFileCarriesHeaderAndColourTable) {
         EXPECT_EQ(le32(file, 50), c.important);
         for (std::size_t i = 0; i < 256; ++i) {
             const std::uint8_t* q = file.data() + 54 + 4 * i;
-            const PaletteEntry e = i < c.colours ? palette[i] : PaletteEntry{};
+            const PaletteEntry e = i < c.colors ? palette[i] : PaletteEntry{};
             EXPECT_EQ(q[0], e.peBlue);
             EXPECT_EQ(q[1], e.peGreen);
             EXPECT_EQ(q[2], e.peRed);
@@ -181,7 +181,7 @@ TEST(DIBWriter, StoreIntoBitmapPublishesOnce) {
     EXPECT_EQ(target.scanLine(0)[0], 9);
 }
 
-TEST(DIBReader, ConvertsAPaletteImageInPlaceKeepingColours) {
+TEST(DIBReader, ConvertsAPaletteImageInPlaceKeepingColors) {
     Bitmap image(3, 2, PixelFormat::pf8bit);
     image.setPalette(Palette({{10, 20, 30, 0}, {200, 100, 50, 0}, {1, 2, 3, 0}}));
     image.scanLine(0)[0] = 1;
@@ -200,7 +200,7 @@ TEST(DIBReader, ConvertsAPaletteImageInPlaceKeepingColours) {
     EXPECT_EQ(a, makeColor(200, 100, 50));
 }
 
-TEST(DIBReader, LowDepthImagesExpandToTheirColours) {
+TEST(DIBReader, LowDepthImagesExpandToTheirColors) {
     for (PixelFormat format : {PixelFormat::pf1bit, PixelFormat::pf4bit}) {
         Bitmap image = imageOf({{{0, 0, 0}, {255, 255, 255}, {0, 0, 0}},
                                 {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}}});

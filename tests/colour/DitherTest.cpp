@@ -2,7 +2,7 @@
 #include "colour/Octree.h"
 #include "colour/Reduce.h"
 
-#include "ColourTestSupport.h"
+#include "ColorTestSupport.h"
 #include "PngPhoto.h"
 #include "support/TestSupport.h"
 
@@ -267,7 +267,7 @@ TEST(FloydSteinbergDitherer, RightToLeftRowReadsTheCellTwoOn) {
     }
 }
 
-TEST(Ditherers, PaletteColoursOwningTheirCellsSpreadNothing) {
+TEST(Ditherers, PaletteColorsOwningTheirCellsSpreadNothing) {
     const Palette palette = Palette::systemPalette();
     Bitmap image(9, 5);
     for (int y = 0; y < 5; ++y) {
@@ -288,7 +288,7 @@ TEST(Ditherers, PaletteColoursOwningTheirCellsSpreadNothing) {
     }
 }
 
-TEST(Ditherers, KeepTheAverageColourOfASmoothImage) {
+TEST(Ditherers, KeepTheAverageColorOfASmoothImage) {
     // A sign or weight error shows as drift of the mean; the 20 system colours are far
     // apart, so without diffusion the mean is well off.
     Bitmap image(64, 48);
@@ -434,7 +434,7 @@ TEST(Ditherers, SeeThroughPixelsNeitherTakeNorGiveError) {
     }
 }
 
-TEST(Ditherers, ShownPixelsOfPaletteColoursStayExactBesideSeeThroughOnes) {
+TEST(Ditherers, ShownPixelsOfPaletteColorsStayExactBesideSeeThroughOnes) {
     // Shown pixels hold palette colours exactly; the see-through ones are mid-grey, far
     // from every entry, so any error they spread would move their neighbours.
     const Palette palette({{0, 0, 0, 0}, {255, 255, 255, 0}, {200, 30, 30, 0}});

@@ -1,7 +1,7 @@
 #include "colour/ExactColors.h"
 #include "platform/Exceptions.h"
 
-#include "ColourTestSupport.h"
+#include "ColorTestSupport.h"
 #include "PngPhoto.h"
 #include "support/TestSupport.h"
 
@@ -120,7 +120,7 @@ TEST(ExactColors, SeeThroughPixelsCountForNothingAndTakeIndexZero) {
     expectExactRemap(image, mask, *remapExactly(image, mask, *colors, true));
 }
 
-TEST(ExactColors, WithoutZeroUnusedTheColoursStartAtEntryZero) {
+TEST(ExactColors, WithoutZeroUnusedTheColorsStartAtEntryZero) {
     const Bitmap image = imageOfColors(256);
     const auto colors = CountShownColors(image, SeeThroughMask(), 256);
     ASSERT_TRUE(colors.has_value());

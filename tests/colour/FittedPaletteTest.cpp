@@ -15,7 +15,7 @@ using namespace pelmora::test;
 
 namespace {
 
-void expectPoint(const ColourPoint& got, const ColourPoint& wanted, const char* what) {
+void expectPoint(const ColorPoint& got, const ColorPoint& wanted, const char* what) {
     EXPECT_EQ(got.red, wanted.red) << what;
     EXPECT_EQ(got.green, wanted.green) << what;
     EXPECT_EQ(got.blue, wanted.blue) << what;
@@ -58,12 +58,12 @@ Bitmap grain() {
 
 // An entry left without colours takes the worst-served colour that shares its entry: taking
 // one that is alone would only empty another entry.
-TEST(KMeansRefine, AnEmptiedEntryTakesAColourThatIsNotAlone) {
-    std::vector<ColourPoint> palette = {{0, 0, 0}, {100, 100, 100}, {255, 0, 255}};
-    const std::vector<WeightedColour> colours = {
+TEST(KMeansRefine, AnEmptiedEntryTakesAColorThatIsNotAlone) {
+    std::vector<ColorPoint> palette = {{0, 0, 0}, {100, 100, 100}, {255, 0, 255}};
+    const std::vector<WeightedColor> colors = {
         {{0, 0, 0}, 1}, {{20, 0, 0}, 1}, {{150, 150, 150}, 100}}; // the heavy one is alone
-    std::vector<int> entryOf(colours.size(), 0);
-    refineByKMeans(palette, colours, entryOf, 1);
+    std::vector<int> entryOf(colors.size(), 0);
+    refineByKMeans(palette, colors, entryOf, 1);
     EXPECT_EQ(std::set<int>(entryOf.begin(), entryOf.end()), (std::set<int>{0, 1, 2}));
     expectPoint(palette[0], {0, 0, 0}, "entry 0");
     expectPoint(palette[1], {150, 150, 150}, "entry 1 keeps its lone colour");
@@ -76,7 +76,7 @@ TEST(KMeansRefine, AnEmptiedEntryTakesAColourThatIsNotAlone) {
 TEST(FittedRemap, CarriedErrorStaysWithinItsBound) {
     Bitmap grey(64, 16);
     grey.fill(makeColor(119, 119, 119));
-    const ColourPoint palette[] = {{0, 0, 0}, {255, 255, 255}};
+    const ColorPoint palette[] = {{0, 0, 0}, {255, 255, 255}};
     for (int kind = dkFloydSteinberg; kind < kDitherKindCount; ++kind) {
         std::vector<std::uint8_t> indices(64 * 16, 9);
         remapToPalette(grey, {}, palette, 1, TDitherKind(kind), {indices.data(), 64});

@@ -1,7 +1,7 @@
 #include "colour/Reduce.h"
 #include "platform/Exceptions.h"
 
-#include "ColourTestSupport.h"
+#include "ColorTestSupport.h"
 #include "PngPhoto.h"
 #include "support/TestSupport.h"
 
@@ -96,7 +96,7 @@ TEST(MaskedReduction, OctreeTakesOnlyTheShownPixelsAndKeepsEntry245) {
     }
 }
 
-TEST(MaskedReduction, OctreeWithoutSystemColoursKeepsTheEntryAfterItsColours) {
+TEST(MaskedReduction, OctreeWithoutSystemColorsKeepsTheEntryAfterItsColors) {
     const HalfHidden h = halfHidden();
     const struct {
         int bits;

@@ -1,7 +1,7 @@
 #include "colour/Octree.h"
 #include "platform/Exceptions.h"
 
-#include "ColourTestSupport.h"
+#include "ColorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,13 @@ std::vector<Color> tableOf(TColorQuantizer& quantizer) {
     ColorTable table{};
     const int count = quantizer.WriteColorTable(table);
     EXPECT_EQ(count, quantizer.LeafTotal());
-    std::vector<Color> colours;
+    std::vector<Color> colors;
     for (int i = 0; i < count; ++i) {
         const PaletteEntry& q = table[std::size_t(i)];
         EXPECT_EQ(q.peFlags, 0);
-        colours.push_back(makeColor(q.peRed, q.peGreen, q.peBlue));
+        colors.push_back(makeColor(q.peRed, q.peGreen, q.peBlue));
     }
-    return colours;
+    return colors;
 }
 
 std::vector<Color> quantize(int limit, const std::vector<Rgb>& pixels) {
@@ -79,7 +79,7 @@ TEST(ColorQuantizer, MergesTheDeepestMostRecentBranch) {
     }
 }
 
-TEST(ColorQuantizer, RepeatedColoursCountInTheirLeaf) {
+TEST(ColorQuantizer, RepeatedColorsCountInTheirLeaf) {
     // Runs of one colour take a short cut; the means must not notice.
     TColorQuantizer quantizer(2, 8);
     for (Rgb p : {Rgb{10, 0, 0}, Rgb{10, 0, 0}, Rgb{11, 0, 0}, Rgb{11, 0, 0}, Rgb{11, 0, 0},
@@ -172,38 +172,37 @@ TEST(OctreePalette, FullPaletteOfAnImageThatNeedsMerging) {
     }
 }
 
-TEST(OctreePalette, EveryColourOfA236ColourImageIsKept) {
+TEST(OctreePalette, EveryColorOfA236ColorImageIsKept) {
     Bitmap image(236, 1);
-    std::set<Color> colours;
+    std::set<Color> colors;
     for (int x = 0; x < 236; ++x) {
         const Color c = makeColor(std::uint8_t(x), std::uint8_t(7 * x), std::uint8_t(255 - x));
         image.setPixel(x, 0, c);
-        colours.insert(c);
+        colors.insert(c);
     }
     const Palette palette = OctreePaletteForBitmap(image, 256, 8, true);
     std::set<Color> kept;
     for (std::size_t i = 10; i < 246; ++i) {
         kept.insert(palette[i].color());
     }
-    EXPECT_EQ(kept, colours);
+    EXPECT_EQ(kept, colors);
 }
 
-TEST(OctreePalette, WithoutSystemColoursHasTheAskedSize) {
+TEST(OctreePalette, WithoutSystemColorsHasTheAskedSize) {
     Bitmap image = imageOf({{{10, 20, 30}, {200, 100, 0}}});
-    for (int colours : {1, 2, 16}) {
+    for (int colors : {1, 2, 16}) {
         TDIBReader reader(image, PixelFormat::pf24bit);
-        const Palette palette = BuildOctreePalette(reader, colours, 8, false);
-        ASSERT_EQ(palette.size(), std::size_t(colours));
-        EXPECT_EQ(palette[0].color(),
-                  colours == 1 ? makeColor(105, 60, 15) : makeColor(10, 20, 30));
-        if (colours == 16) {
+        const Palette palette = BuildOctreePalette(reader, colors, 8, false);
+        ASSERT_EQ(palette.size(), std::size_t(colors));
+        EXPECT_EQ(palette[0].color(), colors == 1 ? makeColor(105, 60, 15) : makeColor(10, 20, 30));
+        if (colors == 16) {
             EXPECT_EQ(palette[1].color(), makeColor(200, 100, 0));
             EXPECT_EQ(palette[2], PaletteEntry{});
         }
     }
 }
 
-TEST(OctreePalette, ImageWithoutPixelsGivesSystemColoursAndBlack) {
+TEST(OctreePalette, ImageWithoutPixelsGivesSystemColorsAndBlack) {
     Bitmap image;
     const Palette palette = OctreePaletteForBitmap(image, 256, 8, true);
     ASSERT_EQ(palette.size(), 256u);

@@ -2,7 +2,7 @@
 #include "colour/Octree.h"
 #include "platform/Exceptions.h"
 
-#include "ColourTestSupport.h"
+#include "ColorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(ReduceToPalette, OctreeResultKeepsSizeAndFramesThePalette) {
     }
 }
 
-TEST(ReduceToPalette, ColourSharingACellWithAnEarlierEntryTakesThatEntry) {
+TEST(ReduceToPalette, ColorSharingACellWithAnEarlierEntryTakesThatEntry) {
     Bitmap source = imageOf({{{3, 3, 3}, {50, 60, 70}, {3, 3, 3}}});
     const auto result = ReduceToPalette(source, rkOctreeSystem, dkNone, 0, nullptr);
     EXPECT_EQ(result->palette()[10].color(), makeColor(3, 3, 3));
@@ -120,8 +120,8 @@ TEST(ReduceToPalette, FixedPalettesAndTheirMatchers) {
         Bitmap source = imageOf({{{200, 100, 50}}});
         const auto result = ReduceToPalette(source, k.kind, dkNone, k.bits, nullptr);
         ASSERT_EQ(result->palette().size(), 256u);
-        for (const auto& [i, colour] : k.entries) {
-            EXPECT_EQ(result->palette()[i].color(), colour) << i;
+        for (const auto& [i, color] : k.entries) {
+            EXPECT_EQ(result->palette()[i].color(), color) << i;
         }
         EXPECT_EQ(result->scanLine(0)[0], k.index);
     }
@@ -130,13 +130,13 @@ TEST(ReduceToPalette, FixedPalettesAndTheirMatchers) {
     EXPECT_EQ(gray256->palette()[255].color(), kWhite);
 }
 
-TEST(ReduceToPalette, OctreeKindTakesTwoToTheBitsColours) {
+TEST(ReduceToPalette, OctreeKindTakesTwoToTheBitsColors) {
     Bitmap image(16, 16);
-    std::set<Color> colours;
+    std::set<Color> colors;
     for (int i = 0; i < 256; ++i) {
-        const Color colour = makeColor(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(7 * i));
-        image.setPixel(i % 16, i / 16, colour);
-        colours.insert(colour);
+        const Color color = makeColor(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(7 * i));
+        image.setPixel(i % 16, i / 16, color);
+        colors.insert(color);
     }
     for (auto [bits, count] : {std::pair{0, 1}, {-3, 1}, {1, 2}, {7, 128}, {8, 256}, {40, 256}}) {
         SCOPED_TRACE(bits);
@@ -154,7 +154,7 @@ TEST(ReduceToPalette, OctreeKindTakesTwoToTheBitsColours) {
             for (std::size_t i = 0; i < 256; ++i) {
                 kept.insert(result->palette()[i].color());
             }
-            EXPECT_EQ(kept, colours);
+            EXPECT_EQ(kept, colors);
         }
     }
 }

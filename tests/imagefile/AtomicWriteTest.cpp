@@ -146,8 +146,8 @@ TEST(AtomicWrite, FolderThatRefusesTheFileKeepsThePreviousFile) {
 }
 
 TEST(AtomicWrite, RefusedInputLeavesThePreviousFile) {
-    Bitmap fewColours = newImage();
-    fewColours.setPalette(Palette(std::vector<PaletteEntry>(16)));
+    Bitmap fewColors = newImage();
+    fewColors.setPalette(Palette(std::vector<PaletteEntry>(16)));
     for (const Writer& writer : kWriters) {
         const std::string prefix =
             "Cannot save as " + std::string(writer.name) + ": the image has ";
@@ -158,7 +158,7 @@ TEST(AtomicWrite, RefusedInputLeavesThePreviousFile) {
         };
         const Case cases[] = {
             {Bitmap(4, 4), 0, prefix + "24 bits per pixel, 8 are needed"},
-            {fewColours, 0, prefix + "16 palette colours, 256 are needed"},
+            {fewColors, 0, prefix + "16 palette colours, 256 are needed"},
             {newImage(), writer.badLevel, writer.badLevelMessage},
         };
         TempDir dir;

@@ -143,7 +143,7 @@ TEST(BmpSuite, QuestionableFilesLoadOrFailCleanlyAndBadOnesNeverCrash) {
     EXPECT_GT(loaded, 20); // most questionable files are readable
 }
 
-TEST(BmpInput, KeepsTheStoredDepthAndColourTable) {
+TEST(BmpInput, KeepsTheStoredDepthAndColorTable) {
     PELMORA_REQUIRE_TESTDATA();
     const struct {
         const char* file;
@@ -165,7 +165,7 @@ TEST(BmpInput, RunLengthEncodingsExpandWithRunsDeltasAndClipping) {
     const struct {
         const char* what;
         Bytes file;
-        std::vector<Color> colours; // top row first
+        std::vector<Color> colors; // top row first
     } cases[] = {
         {"RLE8 4 x 3",
          makeBmp(4, 3, 8, 1, 4, {6, 1, 0, 0,                   // bottom: run of 6 clipped to 4
@@ -183,7 +183,7 @@ TEST(BmpInput, RunLengthEncodingsExpandWithRunsDeltasAndClipping) {
     TempDir dir;
     for (const auto& c : cases) {
         const auto source = ConvertToSourceBitmap(loadBytes(dir, "rle.bmp", c.file));
-        EXPECT_EQ(colorsOf(*source), c.colours) << c.what;
+        EXPECT_EQ(colorsOf(*source), c.colors) << c.what;
     }
 }
 

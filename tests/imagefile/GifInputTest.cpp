@@ -69,7 +69,7 @@ TEST(GifInput, AnimationContributesItsFirstFrameOnly) {
     EXPECT_EQ(colorsOf(*source), (std::vector<Color>{kBlack, kBlack}));
 }
 
-TEST(GifInput, FilesWithoutAnImageOrAColourTableFailWithTheirReason) {
+TEST(GifInput, FilesWithoutAnImageOrAColorTableFailWithTheirReason) {
     const struct {
         const char* what;
         std::vector<std::uint8_t> file;
@@ -91,7 +91,7 @@ TEST(GifInput, FilesWithoutAnImageOrAColourTableFailWithTheirReason) {
     }
 }
 
-TEST(GifInput, TransparentIndexGivesSeeThroughPixelsInTheirOwnColours) {
+TEST(GifInput, TransparentIndexGivesSeeThroughPixelsInTheirOwnColors) {
     // 3 x 1 screen, colour table black / white / red / blue, transparent index 2: pixels
     // 0 2 1, so only the middle one is see-through, and keeps its own colour.
     const std::vector<std::uint8_t> gif = {

@@ -39,7 +39,7 @@ Bytes iconFile(int width, int height, int bits, const Bytes& entry) {
 
 // A one-entry icon file around a DIB of `width` x `height` at `bits` per pixel: colour rows
 // and mask rows, both bottom-up.
-Bytes makeIcon(int width, int height, int bits, const Bytes& colourRows, const Bytes& maskRows) {
+Bytes makeIcon(int width, int height, int bits, const Bytes& colorRows, const Bytes& maskRows) {
     Bytes dib;
     putLe(dib, 40, 4);
     putLe(dib, std::uint32_t(width), 4);
@@ -47,7 +47,7 @@ Bytes makeIcon(int width, int height, int bits, const Bytes& colourRows, const B
     putLe(dib, 1, 2);
     putLe(dib, std::uint32_t(bits), 2);
     dib.resize(40, 0);
-    dib.insert(dib.end(), colourRows.begin(), colourRows.end());
+    dib.insert(dib.end(), colorRows.begin(), colorRows.end());
     dib.insert(dib.end(), maskRows.begin(), maskRows.end());
     return iconFile(width, height, bits, dib);
 }
@@ -145,7 +145,7 @@ TEST(IcoInput, BadDirectoryFailsWithItsReason) {
     }
 }
 
-TEST(IcoInput, MaskAndAlphaMakeSeeThroughPixelsInStraightColours) {
+TEST(IcoInput, MaskAndAlphaMakeSeeThroughPixelsInStraightColors) {
     const struct {
         const char* what;
         Bytes file;

@@ -51,7 +51,7 @@ const TPNGObject& pngOf(const TPicture& picture) {
 
 } // namespace
 
-TEST(PngTransparency, KindAndKeyColourFollowTheChunkAsWritten) {
+TEST(PngTransparency, KindAndKeyColorFollowTheChunkAsWritten) {
     const struct {
         const char* what;
         PngSpec spec;
@@ -118,7 +118,7 @@ TEST(PngTransparency, MoreThan256TransparencyEntriesFailToLoad) {
     EXPECT_NE(message.find("invalid palette"), std::string::npos) << message;
 }
 
-TEST(PngSource, KeyedPixelsKeepTheirColour) {
+TEST(PngSource, KeyedPixelsKeepTheirColor) {
     PngSpec spec = twoPixels(2, 8, Bytes{0, 10, 0, 20, 0, 30});
     spec.samples = {10, 20, 30, 1, 2, 3};
     const TPicture picture = loadSpec(spec);
@@ -150,7 +150,7 @@ TEST(PngSource, AlphaIsBlendedOverWhite) {
     }
 }
 
-TEST(PngSource, OpaqueAlphaAndAllOpaqueTableLeaveColoursUnchanged) {
+TEST(PngSource, OpaqueAlphaAndAllOpaqueTableLeaveColorsUnchanged) {
     PngSpec rgba = twoPixels(6, 8, {});
     rgba.samples = {1, 2, 3, 255, 250, 251, 252, 255};
     EXPECT_EQ(colorsOf(*ConvertToSourceBitmap(loadSpec(rgba))),
@@ -190,7 +190,7 @@ TEST(PngSource, SamplesAreReducedToEightBitsAndGreyIsScaled) {
     const struct {
         const char* what;
         PngSpec spec;
-        std::vector<Color> colours;
+        std::vector<Color> colors;
     } cases[] = {
         {"rgb 16-bit keeps high bytes",
          rgb16,
@@ -203,7 +203,7 @@ TEST(PngSource, SamplesAreReducedToEightBitsAndGreyIsScaled) {
          {makeColor(0, 0, 0), kWhite, makeColor(17, 17, 17), makeColor(136, 136, 136)}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(colorsOf(*ConvertToSourceBitmap(loadSpec(c.spec))), c.colours) << c.what;
+        EXPECT_EQ(colorsOf(*ConvertToSourceBitmap(loadSpec(c.spec))), c.colors) << c.what;
     }
 }
 
@@ -224,7 +224,7 @@ TEST(PngGamma, TableFollowsTheChunkValue) {
     EXPECT_EQ(linear[255], 255);
 }
 
-TEST(PngGamma, AppliesToEveryKindOfDecodedColourAndTheKey) {
+TEST(PngGamma, AppliesToEveryKindOfDecodedColorAndTheKey) {
     PngSpec grey = twoPixels(0, 8, Bytes{0, 128});
     grey.samples = {128, 1};
     PngSpec palette = twoPixels(3, 8, Bytes{0});
@@ -234,7 +234,7 @@ TEST(PngGamma, AppliesToEveryKindOfDecodedColourAndTheKey) {
     const struct {
         const char* what;
         PngSpec spec;
-        std::vector<Color> colours;
+        std::vector<Color> colors;
         Color key;
     } cases[] = {
         {"grey", grey, {makeColor(186, 186, 186), makeColor(21, 21, 21)}, makeColor(186, 186, 186)},
@@ -247,7 +247,7 @@ TEST(PngGamma, AppliesToEveryKindOfDecodedColourAndTheKey) {
     for (auto c : cases) {
         c.spec.gamma = 100000;
         const TPicture picture = loadSpec(c.spec);
-        EXPECT_EQ(colorsOf(*ConvertToSourceBitmap(picture)), c.colours) << c.what;
+        EXPECT_EQ(colorsOf(*ConvertToSourceBitmap(picture)), c.colors) << c.what;
         EXPECT_EQ(pngOf(picture).KeyColor(), c.key) << c.what;
     }
     PngSpec zero = grey;

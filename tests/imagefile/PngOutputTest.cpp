@@ -148,14 +148,14 @@ TEST(PngOutput, WiderImagesUseEveryPredictor) {
     EXPECT_EQ(used, (std::set<std::uint8_t>{ftSub, ftUp, ftAverage, ftPaeth}));
 }
 
-TEST(PngOutput, TransparencyChunkMarksTheFirstEntryOfTheTransparentColour) {
+TEST(PngOutput, TransparencyChunkMarksTheFirstEntryOfTheTransparentColor) {
     std::vector<PaletteEntry> entries = distinctPalette().entries();
     entries[9] = entries[5];
     const Palette palette(entries);
     struct Case {
         const char* name;
         bool flag;
-        Color colour;
+        Color color;
         std::optional<std::vector<std::uint8_t>> expected;
     };
     std::vector<std::uint8_t> upTo5(5, 255), upTo255(255, 255);
@@ -172,7 +172,7 @@ TEST(PngOutput, TransparencyChunkMarksTheFirstEntryOfTheTransparentColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bitmap bitmap = workingBitmap(8, 8, noise, palette);
-        bitmap.setTransparentColor(c.colour);
+        bitmap.setTransparentColor(c.color);
         bitmap.setTransparent(c.flag);
         const DecodedPng png = expectFaithfulPng(encode(bitmap, 9), bitmap, dir);
         EXPECT_EQ(png.transparency, c.expected);

@@ -55,7 +55,7 @@ void expectLikeLibpng(const std::string& file, TOwnTransparency kind) {
 
 } // namespace
 
-TEST(StraightImage, AlphaAndTrnsFilesGiveLibpngsColoursAndAlphaBelowHalf) {
+TEST(StraightImage, AlphaAndTrnsFilesGiveLibpngsColorsAndAlphaBelowHalf) {
     PELMORA_REQUIRE_TESTDATA();
     const char* files[] = {
         "basn4a08.png", "basn4a16.png", "basi4a08.png", "basi4a16.png", "basn6a08.png",
@@ -79,7 +79,7 @@ TEST(StraightImage, AlphaFilesHaveBothShownAndSeeThroughPixels) {
     }
 }
 
-TEST(StraightImage, SourcesWithoutTransparencyKeepTheirSourceColours) {
+TEST(StraightImage, SourcesWithoutTransparencyKeepTheirSourceColors) {
     PELMORA_REQUIRE_TESTDATA();
     const char* files[] = {"pngsuite/basn2c08.png",       "pngsuite/basn0g16.png",
                            "pngsuite/tp0n2c08.png",       "jpeg/pillow_flower.jpg",
@@ -169,7 +169,7 @@ TEST(StraightImage, AlphaBelowHalfIsSeeThroughAndHalfIsShown) {
     }
 }
 
-TEST(StraightImage, SixteenBitKeyColourMatchesAllSixteenBits) {
+TEST(StraightImage, SixteenBitKeyColorMatchesAllSixteenBits) {
     // 3 x 1 RGB at 16 bits; the key is (0x1234, 0x5678, 0x9ABC). The second pixel differs
     // from it only in a low byte, which an 8-bit comparison would miss.
     PngSpec spec;

@@ -118,7 +118,7 @@ TEST(XYZ, SavedFilesHoldTheLayoutAndLoadBackThroughTheRegistry) {
     }
 }
 
-TEST(XYZ, PixelsAreStoredAsTheLowestIndexOfTheirColourWhateverTheTransparentFlag) {
+TEST(XYZ, PixelsAreStoredAsTheLowestIndexOfTheirColorWhateverTheTransparentFlag) {
     std::vector<PaletteEntry> entries = distinctPalette().entries();
     entries[7] = entries[0];
     entries[200] = entries[100];
@@ -212,7 +212,7 @@ TEST(XYZ, FailedHeaderWriteRaisesTheXyzWriteErrorAndLaterOnesPassUnchanged) {
 
 // The real file decodes to the colours of the PNG its source published beside it, and
 // survives being written again in both formats.
-TEST(XYZ, RealFileLoadsWithItsSizeAndColours) {
+TEST(XYZ, RealFileLoadsWithItsSizeAndColors) {
     PELMORA_REQUIRE_TESTDATA();
     registerPictureFormats();
     const auto folder = testdataDir() / "rpgmaker" / "xyz";
@@ -223,7 +223,7 @@ TEST(XYZ, RealFileLoadsWithItsSizeAndColours) {
     const auto loaded = ConvertToSourceBitmap(picture);
     const DecodedPng expected = decodeWithLibpng(readFileBytes(folder / "shallows-room-a-out.png"));
     ASSERT_EQ(expected.width, 320u);
-    auto expectColours = [&](const Bitmap& bitmap) {
+    auto expectColors = [&](const Bitmap& bitmap) {
         for (int y = 0; y < 240; ++y) {
             for (int x = 0; x < 320; ++x) {
                 const auto& rgb = expected.palette.at(expected.pixels[std::size_t(y * 320 + x)]);
@@ -232,11 +232,11 @@ TEST(XYZ, RealFileLoadsWithItsSizeAndColours) {
             }
         }
     };
-    expectColours(*loaded);
+    expectColors(*loaded);
     TempDir dir;
     SaveAsXYZ(*loaded, (dir / "again.xyz").string(), 3);
     LoadPicture(picture, (dir / "again.xyz").string());
-    expectColours(*ConvertToSourceBitmap(picture));
+    expectColors(*ConvertToSourceBitmap(picture));
     SaveAsPNG(*loaded, (dir / "again.png").string(), 9);
     const DecodedPng png = decodeWithLibpng(readFileBytes(dir / "again.png"));
     EXPECT_EQ(png.pixels, indicesOf(*loaded));

@@ -32,7 +32,7 @@ protected:
              const std::function<std::optional<Color>(const Bitmap&)>& chooser) const {
         Conversion conversion = decideConversion(loadSourceImage(sample(relative)), settings);
         if (conversion.chooserStart) {
-            settleChosenColour(conversion, chooser(*conversion.working));
+            settleChosenColor(conversion, chooser(*conversion.working));
         }
         return test::decodeWithLibpng(EncodeWorkingBitmap(*conversion.working, settings).value());
     }
@@ -44,7 +44,7 @@ const char* kActor = "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
 
 } // namespace
 
-TEST_F(ConversionTest, ConfirmedChooserColourIsRecordedAsTransparent) {
+TEST_F(ConversionTest, ConfirmedChooserColorIsRecordedAsTransparent) {
     settings.transparent.kind = TransparentChoice::choose;
     Color chosen = kBlack;
     const auto png = outputOf(kActor, [&](const Bitmap& w) {
@@ -74,7 +74,7 @@ TEST_F(ConversionTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
 
 // A full palette's worth of colours fits exactly whatever colour is chosen, as the dry run
 // says: none is given up for the transparent one.
-TEST_F(ConversionTest, TwoHundredFiftySixColoursStayExactWithAChosenColour) {
+TEST_F(ConversionTest, TwoHundredFiftySixColorsStayExactWithAChosenColor) {
     const auto fullImage = [] {
         auto image = std::make_unique<Bitmap>(16, 16);
         for (int i = 0; i < 256; ++i) {

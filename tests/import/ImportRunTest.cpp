@@ -302,7 +302,7 @@ TEST_F(ImportRunTest, AFileTypeWithoutWriterIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(takeOutputs().empty());
 }
 
-TEST_F(ImportRunTest, ChooserDecidesTheTransparentColourOnlyWhenConfirmed) {
+TEST_F(ImportRunTest, ChooserDecidesTheTransparentColorOnlyWhenConfirmed) {
     settings.transparent.kind = TransparentChoice::choose;
     const std::vector<ImportJob> jobs = {{itCharSet, copyOf(kActor, "one.png")},
                                          {itCharSet, copyOf(kTemplate, "two.png")},
@@ -329,8 +329,8 @@ TEST_F(ImportRunTest, ChooserDecidesTheTransparentColourOnlyWhenConfirmed) {
         ASSERT_EQ(written.size(), 3u);
         for (const auto& [path, bytes] : written) {
             const auto png = test::decodeWithLibpng(bytes);
-            const Color colour = expected.at(fs::path(path).stem().string());
-            const std::array<std::uint8_t, 3> rgb{redOf(colour), greenOf(colour), blueOf(colour)};
+            const Color color = expected.at(fs::path(path).stem().string());
+            const std::array<std::uint8_t, 3> rgb{redOf(color), greenOf(color), blueOf(color)};
             EXPECT_EQ(png.palette[0], rgb) << path;
             EXPECT_EQ(png.transparency.has_value(), confirm) << path;
             for (std::uint8_t index : png.pixels) {

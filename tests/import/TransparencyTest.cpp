@@ -29,7 +29,7 @@ std::vector<std::uint8_t> indicesOf(const Bitmap& b) {
 
 } // namespace
 
-TEST(Transparency, ChosenColourMovesToEntryZeroWithAllItsPixels) {
+TEST(Transparency, ChosenColorMovesToEntryZeroWithAllItsPixels) {
     Bitmap b = workingBitmap({57, 0, 2, 1, 57});
     b.setTransparentColor(kMagenta);
     b.setTransparent(true);
@@ -52,7 +52,7 @@ TEST(Transparency, BlackAtEntryZeroGathersEveryBlackPixel) {
     EXPECT_FALSE(b.transparent());
 }
 
-TEST(Transparency, AKeyColourMissingFromThePaletteTakesTheNearestEntry) {
+TEST(Transparency, AKeyColorMissingFromThePaletteTakesTheNearestEntry) {
     Bitmap b = workingBitmap({1, 57, 0});
     b.setTransparentColor(makeColor(250, 10, 240));
     MoveTransparentToFront(b);
@@ -74,7 +74,7 @@ TEST(Transparency, BitmapWithoutPaletteIsLeftAlone) {
 // Every entry in use, one of them a used repeat of entry 0's colour: the pixels that lose
 // index 0 cannot take a free entry, and must still not get entry 0's colour, which an XYZ
 // reader, going by the colour, would draw see-through.
-TEST(Transparency, PixelsLeavingEntryZeroOfAFullPaletteKeepAColourOfTheirOwn) {
+TEST(Transparency, PixelsLeavingEntryZeroOfAFullPaletteKeepAColorOfTheirOwn) {
     std::vector<PaletteEntry> entries;
     for (int i = 0; i < 256; ++i) {
         entries.push_back({std::uint8_t(i), std::uint8_t(i / 2), std::uint8_t(255 - i), 0});
@@ -100,7 +100,7 @@ TEST(Transparency, PixelsLeavingEntryZeroOfAFullPaletteKeepAColourOfTheirOwn) {
     EXPECT_NE(b.palette()[kept].color(), kMagenta) << "entry " << int(kept);
 }
 
-TEST(EntryZero, SwapMovesPixelsByIndexNotByColour) {
+TEST(EntryZero, SwapMovesPixelsByIndexNotByColor) {
     Bitmap b = workingBitmap({57, 0, 2, 1, 57});
     swapWithEntryZero(b, 57);
     EXPECT_EQ(b.palette()[0], (PaletteEntry{255, 0, 255, 7}));
@@ -109,7 +109,7 @@ TEST(EntryZero, SwapMovesPixelsByIndexNotByColour) {
     EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{0, 57, 2, 1, 0}));
 }
 
-TEST(EntryZero, FreeingMovesItsPixelsToAnEntryOfTheSameColour) {
+TEST(EntryZero, FreeingMovesItsPixelsToAnEntryOfTheSameColor) {
     Bitmap b = workingBitmap({0, 1, 0, 57});
     freeEntryZero(b);
     EXPECT_EQ(indicesOf(b), (std::vector<std::uint8_t>{2, 1, 2, 57}));
@@ -118,7 +118,7 @@ TEST(EntryZero, FreeingMovesItsPixelsToAnEntryOfTheSameColour) {
     }
 }
 
-TEST(EntryZero, ColourOfEntryZeroYieldsOrNudgesItsTwin) {
+TEST(EntryZero, ColorOfEntryZeroYieldsOrNudgesItsTwin) {
     const Color absent = makeColor(1, 2, 3);
     const struct {
         Color preferred;

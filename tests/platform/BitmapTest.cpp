@@ -83,7 +83,7 @@ TEST(Bitmap, RefusesSizesBeyondTheLimits) {
     EXPECT_THROW(Bitmap(-1, 5), EInvalidGraphicOperation);
 }
 
-TEST(Bitmap, ToTwentyFourBitsKeepsEveryColour) {
+TEST(Bitmap, ToTwentyFourBitsKeepsEveryColor) {
     for (PixelFormat format : {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit}) {
         Bitmap b(9, 3, format);
         const Palette palette =
@@ -109,7 +109,7 @@ TEST(Bitmap, ToTwentyFourBitsKeepsEveryColour) {
     }
 }
 
-TEST(Bitmap, NewPaletteRematchesPixelsByColourLowestIndexFirst) {
+TEST(Bitmap, NewPaletteRematchesPixelsByColorLowestIndexFirst) {
     Bitmap b(3, 1, PixelFormat::pf8bit);
     b.setPalette(grey4());
     b.scanLine(0)[0] = 0; // black

@@ -5,7 +5,7 @@
 
 using namespace pelmora;
 
-TEST(Palette, SystemPaletteHoldsTheTwentyColoursInOrder) {
+TEST(Palette, SystemPaletteHoldsTheTwentyColorsInOrder) {
     const Palette& p = Palette::systemPalette();
     ASSERT_EQ(p.size(), 20u);
     EXPECT_EQ(p[0].color(), makeColor(0, 0, 0));

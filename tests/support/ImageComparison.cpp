@@ -51,10 +51,10 @@ void writeIndexedPng(const fs::path& path, const IndexedPicture& picture) {
         throw std::runtime_error("cannot create " + path.string());
     }
     // Made before setjmp: a longjmp out of libpng skips destructors of later objects.
-    std::vector<png_color> colours(256);
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = {picture.palette[3 * i], picture.palette[3 * i + 1],
-                      picture.palette[3 * i + 2]};
+    std::vector<png_color> colors(256);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        colors[i] = {picture.palette[3 * i], picture.palette[3 * i + 1],
+                     picture.palette[3 * i + 2]};
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -69,7 +69,7 @@ void writeIndexedPng(const fs::path& path, const IndexedPicture& picture) {
     png_init_io(png, file.get());
     png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours.data(), int(colours.size()));
+    png_set_PLTE(png, info, colors.data(), int(colors.size()));
     png_write_info(png, info);
     for (unsigned y = 0; y < picture.height; ++y) {
         png_write_row(png, picture.indices.data() + std::size_t(y) * picture.width);

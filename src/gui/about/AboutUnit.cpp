@@ -45,10 +45,10 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Pelmora 2000"));
     setFixedSize(313, 223);
     setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::white);
+    colors.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colors);
     setFont(typefaceAt(16));
 
     NameLbl = addLabel(this, "NameLbl", QStringLiteral("Pelmora 2000"), {8, 8, 296, 40});

@@ -56,7 +56,7 @@ TImportForm::TImportForm(QWidget* parent)
     setFixedSize(kWidth, 303);
     // Created in the order of the layout, which gives the tab order.
     createProjectRow();
-    createColourGroup();
+    createColorGroup();
     createFileTypeControls();
     createButtons();
 }
@@ -89,7 +89,7 @@ QComboBox* TImportForm::addChoiceRow(const QString& caption, const char* labelNa
     return box;
 }
 
-void TImportForm::createColourGroup() {
+void TImportForm::createColorGroup() {
     ColorGrp = named(new QGroupBox(QStringLiteral("Color &reduction"), this), "ColorGrp");
     ColorGrp->setGeometry(8, 38, kInner, 87);
     QStringList qualities;

@@ -74,7 +74,7 @@ protected:
 
 private:
     void createProjectRow();
-    void createColourGroup();
+    void createColorGroup();
     QComboBox* addChoiceRow(const QString& caption, const char* labelName, const char* boxName,
                             int top, const QStringList& items);
     void createFileTypeControls();

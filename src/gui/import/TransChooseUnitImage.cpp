@@ -39,12 +39,12 @@ void TransparentImage::setTransparentColor(Color color) {
 void TransparentImage::rebuildImage() {
     const int width = picture_.width();
     const int height = picture_.height();
-    QVector<QRgb> colours(256, qRgb(0, 0, 0)); // an index beyond the palette shows black
+    QVector<QRgb> colors(256, qRgb(0, 0, 0)); // an index beyond the palette shows black
     const Palette& palette = picture_.palette();
-    for (qsizetype i = 0; i < colours.size(); ++i) {
+    for (qsizetype i = 0; i < colors.size(); ++i) {
         const Color c = std::size_t(i) < palette.size() ? palette[std::size_t(i)].color() : kBlack;
-        colours[i] = c == picture_.transparentColor() ? qRgba(0, 0, 0, 0)
-                                                      : qRgb(redOf(c), greenOf(c), blueOf(c));
+        colors[i] = c == picture_.transparentColor() ? qRgba(0, 0, 0, 0)
+                                                     : qRgb(redOf(c), greenOf(c), blueOf(c));
     }
     image_ = QImage(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y) {
@@ -52,7 +52,7 @@ void TransparentImage::rebuildImage() {
         const std::uint8_t* hidden = seeThrough_.empty() ? nullptr : seeThrough_.row(y);
         auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            out[x] = hidden && hidden[x] ? qRgba(0, 0, 0, 0) : colours[indices[x]];
+            out[x] = hidden && hidden[x] ? qRgba(0, 0, 0, 0) : colors[indices[x]];
         }
     }
     resize(width, height);

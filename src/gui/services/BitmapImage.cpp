@@ -28,7 +28,7 @@ QImage indexedImage(const Bitmap& bitmap) {
     return image;
 }
 
-QImage trueColourImage(const Bitmap& bitmap) {
+QImage trueColorImage(const Bitmap& bitmap) {
     QImage image(bitmap.width(), bitmap.height(),
                  bitmap.transparent() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < bitmap.height(); ++y) {
@@ -49,7 +49,7 @@ QImage toQImage(const Bitmap& bitmap) {
         return {};
     }
     return bitmap.pixelFormat() == PixelFormat::pf8bit ? indexedImage(bitmap)
-                                                       : trueColourImage(bitmap);
+                                                       : trueColorImage(bitmap);
 }
 
 } // namespace pelmora

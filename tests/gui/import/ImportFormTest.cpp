@@ -235,7 +235,7 @@ TEST_F(ImportFormTest, CompressionPageFollowsTheFileTypeAndChoicesLast) {
     EXPECT_EQ(fs::canonical(settings.projectFolder), fs::canonical(dir_ / "default" / "Quest"));
 }
 
-TEST_F(ImportFormTest, PaletteExactColoursAndOwnTransparencyReachTheSettings) {
+TEST_F(ImportFormTest, PaletteExactColorsAndOwnTransparencyReachTheSettings) {
     struct Row {
         int transparency;
         int palette;

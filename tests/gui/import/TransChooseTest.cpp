@@ -95,7 +95,7 @@ TEST_F(TransChooseTest, ResizableWindowWithLightBlueGroundAndAnchoredOk) {
     EXPECT_EQ(form.OkBtn->text(), "&OK");
 }
 
-TEST_F(TransChooseTest, ImageShowsNaturalSizeWithTheClickedColourSeeThrough) {
+TEST_F(TransChooseTest, ImageShowsNaturalSizeWithTheClickedColorSeeThrough) {
     const Color first = working->transparentColor();
     const QPoint other = pixelNotOf(first);
     const Color clicked = working->pixel(other.x(), other.y());
@@ -126,7 +126,7 @@ TEST_F(TransChooseTest, LastClickCountsAndClicksOutsideDoNothing) {
     EXPECT_EQ(form.transparentColor(), working->pixel(b.x(), b.y()));
 }
 
-TEST_F(TransChooseTest, CloseBoxKeepsTheEarlierColourUnflagged) {
+TEST_F(TransChooseTest, CloseBoxKeepsTheEarlierColorUnflagged) {
     const Color before = working->transparentColor();
     QWidget owner;
     owner.setGeometry(300, 200, 400, 300);

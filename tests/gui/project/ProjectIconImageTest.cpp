@@ -13,7 +13,7 @@ TEST(ProjectIconImage, DecodesEveryDepthAndPng) {
     const struct {
         std::optional<PeIconImage> icon;
         int side;
-        QColor colour;
+        QColor color;
     } cases[] = {
         {groups[0].smallIcon, 24, Qt::green}, {groups[0].largeIcon, 40, Qt::yellow},
         {groups[1].smallIcon, 16, Qt::white}, {groups[1].largeIcon, 32, Qt::magenta},
@@ -24,7 +24,7 @@ TEST(ProjectIconImage, DecodesEveryDepthAndPng) {
         const QImage image = projectIconImage(*c.icon);
         ASSERT_FALSE(image.isNull()) << c.side << " " << c.icon->bitCount;
         EXPECT_EQ(image.size(), QSize(c.side, c.side));
-        EXPECT_EQ(image.pixelColor(c.side / 2, c.side / 2).rgba(), c.colour.rgba()) << c.side;
+        EXPECT_EQ(image.pixelColor(c.side / 2, c.side / 2).rgba(), c.color.rgba()) << c.side;
     }
 }
 

@@ -35,7 +35,7 @@ std::uint32_t rowBytes(int width, int bits) {
 
 // A DIB as icons store it: header of twice the height, colour table, pixels, AND mask.
 // Palette images use entry 1 for the colour; the mask is all zero (opaque).
-Bytes dib(int width, int height, int bits, Rgb colour, int declaredHeight = 0) {
+Bytes dib(int width, int height, int bits, Rgb color, int declaredHeight = 0) {
     Bytes out;
     put32(out, 40);
     put32(out, std::uint32_t(width));
@@ -47,7 +47,7 @@ Bytes dib(int width, int height, int bits, Rgb colour, int declaredHeight = 0) {
     }
     if (bits <= 8) {
         for (int i = 0; i < (1 << bits); ++i) {
-            const Rgb c = i == 1 ? colour : Rgb{0, 0, 0};
+            const Rgb c = i == 1 ? color : Rgb{0, 0, 0};
             out.insert(out.end(), {c.b, c.g, c.r, 0});
         }
     }
@@ -55,9 +55,9 @@ Bytes dib(int width, int height, int bits, Rgb colour, int declaredHeight = 0) {
         Bytes row;
         for (int x = 0; x < width; ++x) {
             if (bits == 32) {
-                row.insert(row.end(), {colour.b, colour.g, colour.r, 255});
+                row.insert(row.end(), {color.b, color.g, color.r, 255});
             } else if (bits == 24) {
-                row.insert(row.end(), {colour.b, colour.g, colour.r});
+                row.insert(row.end(), {color.b, color.g, color.r});
             }
         }
         if (bits <= 8) { // every pixel is index 1
@@ -85,7 +85,7 @@ void chunk(Bytes& out, const char* type, const Bytes& data) {
     put32be(out, std::uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
 }
 
-Bytes png(int width, int height, Rgb colour) {
+Bytes png(int width, int height, Rgb color) {
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     put32be(header, std::uint32_t(width));
@@ -96,7 +96,7 @@ Bytes png(int width, int height, Rgb colour) {
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
         for (int x = 0; x < width; ++x) {
-            raw.insert(raw.end(), {colour.r, colour.g, colour.b, 255});
+            raw.insert(raw.end(), {color.r, color.g, color.b, 255});
         }
     }
     uLongf size = compressBound(uLong(raw.size()));
@@ -113,8 +113,8 @@ struct Image {
     Bytes data;
 };
 
-Image dibImage(int width, int height, int bits, Rgb colour) {
-    return {width, height, bits, dib(width, height, bits, colour)};
+Image dibImage(int width, int height, int bits, Rgb color) {
+    return {width, height, bits, dib(width, height, bits, color)};
 }
 
 Bytes icoFile(const std::vector<Image>& images) {

@@ -10,24 +10,24 @@
 namespace pelmora {
 
 // A point in RGB space; fitted colours live here until they are rounded to bytes.
-struct ColourPoint {
+struct ColorPoint {
     float red;
     float green;
     float blue;
 };
 
 // A colour standing for `weight` pixels.
-struct WeightedColour {
-    ColourPoint colour;
+struct WeightedColor {
+    ColorPoint color;
     float weight;
 };
 
-inline float squaredDistance(const ColourPoint& a, const ColourPoint& b) {
+inline float squaredDistance(const ColorPoint& a, const ColorPoint& b) {
     const float dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
     return dr * dr + dg * dg + db * db;
 }
 
-inline ColourPoint pointOf(Color c) {
+inline ColorPoint pointOf(Color c) {
     return {float(redOf(c)), float(greenOf(c)), float(blueOf(c))};
 }
 

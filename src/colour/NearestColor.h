@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/ColourPoint.h"
+#include "colour/ColorPoint.h"
 
 #include <span>
 #include <vector>
@@ -12,17 +12,17 @@ namespace pelmora {
 // directions until that sum alone rules out every entry further away; a guess that lies
 // closer than half way to its own nearest neighbour is the answer at once. Good guesses
 // (the previous pixel's answer, a colour's previous cluster) make most searches short.
-class TNearestColour {
+class TNearestColor {
 public:
-    explicit TNearestColour(std::span<const ColourPoint> palette);
+    explicit TNearestColor(std::span<const ColorPoint> palette);
 
     int size() const { return int(index_.size()); }
 
     // The nearest entry to `c`; `guess` is any valid index.
-    int nearest(const ColourPoint& c, int guess) const;
+    int nearest(const ColorPoint& c, int guess) const;
 
 private:
-    float distanceTo(std::size_t sorted, const ColourPoint& c) const {
+    float distanceTo(std::size_t sorted, const ColorPoint& c) const {
         const float dr = red_[sorted] - c.red, dg = green_[sorted] - c.green,
                     db = blue_[sorted] - c.blue;
         return dr * dr + dg * dg + db * db;

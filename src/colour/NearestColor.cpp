@@ -1,4 +1,4 @@
-#include "colour/NearestColour.h"
+#include "colour/NearestColor.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,13 +8,13 @@ namespace pelmora {
 
 namespace {
 
-float keyOf(const ColourPoint& c) {
+float keyOf(const ColorPoint& c) {
     return c.red + c.green + c.blue;
 }
 
 } // namespace
 
-TNearestColour::TNearestColour(std::span<const ColourPoint> palette)
+TNearestColor::TNearestColor(std::span<const ColorPoint> palette)
     : index_(palette.size()), placeOf_(palette.size()),
       clearRadius_(palette.size(), std::numeric_limits<float>::infinity()) {
     std::iota(index_.begin(), index_.end(), 0);
@@ -23,7 +23,7 @@ TNearestColour::TNearestColour(std::span<const ColourPoint> palette)
         return ka < kb || (ka == kb && a < b);
     });
     for (std::size_t place = 0; place < index_.size(); ++place) {
-        const ColourPoint& c = palette[std::size_t(index_[place])];
+        const ColorPoint& c = palette[std::size_t(index_[place])];
         key_.push_back(keyOf(c));
         red_.push_back(c.red);
         green_.push_back(c.green);
@@ -39,7 +39,7 @@ TNearestColour::TNearestColour(std::span<const ColourPoint> palette)
     }
 }
 
-int TNearestColour::nearest(const ColourPoint& c, int guess) const {
+int TNearestColor::nearest(const ColorPoint& c, int guess) const {
     float best = distanceTo(std::size_t(placeOf_[std::size_t(guess)]), c);
     if (best < clearRadius_[std::size_t(guess)]) {
         return guess;

@@ -1,4 +1,4 @@
-#include "colour/ColourHistogram.h"
+#include "colour/ColorHistogram.h"
 
 #include <array>
 #include <memory>
@@ -28,14 +28,14 @@ constexpr std::size_t kMostExact = 1 << 15;
 constexpr std::size_t kExactSlots = 4 * kMostExact; // open addressing, never over 1/4 full
 
 struct ExactCount {
-    Color colour;
+    Color color;
     std::uint32_t count;
 };
 
 // Every distinct colour with its count in the order first met, or none when there are
 // more than kMostExact.
-std::optional<std::vector<WeightedColour>>
-exactHistogram(const Bitmap& source24, std::span<const std::uint8_t> seeThrough) {
+std::optional<std::vector<WeightedColor>> exactHistogram(const Bitmap& source24,
+                                                         std::span<const std::uint8_t> seeThrough) {
     std::vector<std::uint32_t> slots(kExactSlots, kNoSlot);
     std::vector<ExactCount> counts;
     bool tooMany = false;
@@ -44,7 +44,7 @@ exactHistogram(const Bitmap& source24, std::span<const std::uint8_t> seeThrough)
             return;
         }
         std::size_t h = (std::size_t(c) * 0x9E3779B1u) >> 12 & (kExactSlots - 1);
-        while (slots[h] != kNoSlot && counts[slots[h]].colour != c) {
+        while (slots[h] != kNoSlot && counts[slots[h]].color != c) {
             h = (h + 1) & (kExactSlots - 1);
         }
         if (slots[h] == kNoSlot) {
@@ -57,18 +57,18 @@ exactHistogram(const Bitmap& source24, std::span<const std::uint8_t> seeThrough)
     if (tooMany) {
         return std::nullopt;
     }
-    std::vector<WeightedColour> result;
+    std::vector<WeightedColor> result;
     result.reserve(counts.size());
     for (const ExactCount& e : counts) {
-        result.push_back({pointOf(e.colour), float(e.count)});
+        result.push_back({pointOf(e.color), float(e.count)});
     }
     return result;
 }
 
 } // namespace
 
-std::vector<WeightedColour> colourHistogram(const Bitmap& source24,
-                                            std::span<const std::uint8_t> seeThrough) {
+std::vector<WeightedColor> colorHistogram(const Bitmap& source24,
+                                          std::span<const std::uint8_t> seeThrough) {
     if (auto exact = exactHistogram(source24, seeThrough)) {
         return *exact;
     }
@@ -88,7 +88,7 @@ std::vector<WeightedColour> colourHistogram(const Bitmap& source24,
         s.blue += blueOf(c);
         ++s.count;
     });
-    std::vector<WeightedColour> result;
+    std::vector<WeightedColor> result;
     result.reserve(sums.size());
     for (const CellSums& s : sums) {
         const double n = double(s.count);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/ColourPoint.h"
+#include "colour/ColorPoint.h"
 
 #include <cstdint>
 #include <span>
@@ -13,7 +13,7 @@ namespace pelmora {
 // weighted colour per cell that holds pixels, at the mean of its pixels and weighted by
 // their count, in the order the cells are first met (rows top to bottom). Means rather
 // than cell centres keep the fit accurate while the cells keep it small.
-std::vector<WeightedColour> colourHistogram(const Bitmap& source24,
-                                            std::span<const std::uint8_t> seeThrough);
+std::vector<WeightedColor> colorHistogram(const Bitmap& source24,
+                                          std::span<const std::uint8_t> seeThrough);
 
 } // namespace pelmora
