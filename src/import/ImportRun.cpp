@@ -236,7 +236,9 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
     settleChosenColor(conversion,
                       confirmed ? std::optional(working.transparentColor()) : std::nullopt);
     file.outcome.decision = conversion.decision;
-    // Deflating takes a while; the window keeps repainting meanwhile.
+    // The caller's thread (the window's) must keep serving events while the file deflates,
+    // and the run's workers may all be busy with the files ahead: a pipeline of one item
+    // gives the encoding a thread of its own, with keepAlive called meanwhile.
     OrderedPipeline aside(
         1, 1, 1, [&](std::size_t) { file.bytes = EncodeWorkingBitmap(working, settings_); });
     aside.await(0, [&] { observer.keepAlive(); });
