@@ -147,14 +147,12 @@ Conversion keepChosenColor(SourceImage source, const ImportSettings& settings) {
     image.setPixelFormat(PixelFormat::pf24bit); // as the reduction would
     const std::optional<Color> chosen = chosenTransparentColor(source, choice);
     auto colors = colorsToKeep(image, {}, Palette::kMaxEntries, settings);
-    Conversion conversion{
-        {IndexZero::colorPixels, kBlack, colors ? std::nullopt : std::optional(settings.quality)},
-        nullptr,
-        std::nullopt};
-    std::unique_ptr<Bitmap>& working = conversion.working;
+    const bool exact = colors.has_value();
+    std::unique_ptr<Bitmap> working;
     if (colors) {
-        // A chosen colour the image lacks takes its nearest colour, as after a reduction. The
-        // reduced palette's entry 0 is black, whether the image has black or not.
+        // A chosen colour the image lacks takes its nearest colour, as after a reduction.
+        // Without one, black goes first where there is room, as in the classic palette,
+        // whose entry 0 is black whether the image has black or not.
         working = exactWithColor(image, std::move(*colors),
                                  chosen ? std::nullopt : std::optional(kBlack));
         working->setTransparentColor(chosen.value_or(kBlack));
@@ -165,8 +163,9 @@ Conversion keepChosenColor(SourceImage source, const ImportSettings& settings) {
     if (choice.kind == TransparentChoice::given) {
         working->setTransparent(true);
     }
+    Conversion conversion = settled(std::move(working), IndexZero::colorPixels, exact, settings);
     if (choice.kind == TransparentChoice::choose) {
-        conversion.chooserStart = working->transparentColor();
+        conversion.chooserStart = conversion.working->transparentColor();
     } else {
         moveToEntryZero(conversion);
     }

@@ -6,7 +6,6 @@
 #include "import/OrderedPipeline.h"
 #include "import/OutputPath.h"
 #include "import/ShadowedOutput.h"
-#include "import/SourceTransparency.h"
 #include "import/WriteOutput.h"
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
