@@ -73,9 +73,17 @@ std::string qualityHelp() {
            choiceNames(kPaletteQualities, commandLineDefaults().quality).second + ")";
 }
 
-// The kinds follow on lines of their own (see the help's layout).
-std::string transparentHelp() {
-    return "what becomes palette entry 0, which the game draws as transparent:";
+// Each kind of transparent colour that the command line has, the default marked.
+std::vector<std::pair<std::string, std::string>> transparentKinds() {
+    const TransparentChoice::Kind defaultKind = commandLineDefaults().transparent.kind;
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const TransparentChoiceInfo& row : kTransparentChoices) {
+        if (row.name != nullptr) {
+            items.emplace_back(row.name, (row.kind == defaultKind ? "(default) " : "") +
+                                             std::string(row.help));
+        }
+    }
+    return items;
 }
 
 void applyJobs(ParsedOptions& parsed, const std::string& value) {
@@ -119,24 +127,26 @@ const std::array<OptionInfo, 13> kOptions = {{
          p.options.settings.ditherKind =
              required(ditherKindFromName(v), "unknown --dither kind (see --help)");
      }},
-    {"--reduce", nullptr, [] { return choiceNames(kReduceModes, TReduceMode{}).first; },
+    {"--reduce", nullptr, [] { return choiceNames(kReduceModes, commandLineDefaults().reduce).first; },
      reduceHelp,
      [](ParsedOptions& p, const std::string& v) {
          p.options.settings.reduce =
              required(reduceModeFromName(v), "--reduce must be " + reduceModeNames());
      }},
-    {"--quality", nullptr, [] { return choiceNames(kPaletteQualities, TPaletteQuality{}).first; },
+    {"--quality", nullptr, [] { return choiceNames(kPaletteQualities, commandLineDefaults().quality).first; },
      qualityHelp,
      [](ParsedOptions& p, const std::string& v) {
          p.options.settings.quality =
              required(paletteQualityFromName(v), "--quality must be " + paletteQualityNames());
      }},
-    {"--transparent", nullptr, [] { return text("WHICH"); }, transparentHelp,
+    {"--transparent", nullptr, [] { return text("WHICH"); },
+     [] { return text("what becomes palette entry 0, which the game draws as transparent:"); },
      [](ParsedOptions& p, const std::string& v) {
          p.options.settings.transparent = required(transparentChoiceFromName(v),
                                                    "--transparent must be " +
                                                        transparentChoiceNames());
-     }},
+     },
+     transparentKinds},
     {"--category", nullptr, [] { return text("NAME"); },
      [] { return text("import every file into this category folder (BackDrop, Battle, CharSet, "
                       "ChipSet, FaceSet, GameOver, Monster, Panorama, Picture, System, Title, "

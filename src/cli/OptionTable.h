@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pelmora {
 
@@ -23,6 +25,9 @@ struct OptionInfo {
     std::string (*valueSyntax)(); // "N", "png|xyz"; none for an option without a value
     std::string (*help)();        // its text in --help
     void (*apply)(ParsedOptions& parsed, const std::string& value); // value empty without one
+    // The values listed one per line below it, as (name, text); none for an option whose
+    // text says all.
+    std::vector<std::pair<std::string, std::string>> (*items)() = nullptr;
 };
 
 // In the order --help lists them.

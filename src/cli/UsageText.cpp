@@ -82,20 +82,6 @@ std::string optionHelp(const std::string& option, const std::string& text) {
     return help + "\n";
 }
 
-// The lines of the transparent colour's kinds that the command line has, below its option.
-std::string transparentKindsHelp() {
-    const TransparentChoice::Kind defaultKind = commandLineDefaults().transparent.kind;
-    std::string help;
-    for (const TransparentChoiceInfo& row : kTransparentChoices) {
-        if (row.name != nullptr) {
-            help +=
-                optionHelp(std::string("  ") + row.name,
-                           (row.kind == defaultKind ? "(default) " : "") + std::string(row.help));
-        }
-    }
-    return help;
-}
-
 // Each option of the table: its names and value, then its text in words wrapped below.
 std::string optionsHelp() {
     std::string help;
@@ -107,8 +93,10 @@ std::string optionsHelp() {
             names += " " + row.valueSyntax();
         }
         help += optionHelp(names, row.help());
-        if (std::string_view(row.longName) == "--transparent") {
-            help += transparentKindsHelp();
+        if (row.items != nullptr) {
+            for (const auto& [name, text] : row.items()) {
+                help += optionHelp("  " + name, text);
+            }
         }
     }
     return help;

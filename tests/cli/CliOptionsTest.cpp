@@ -115,6 +115,8 @@ TEST(CliOptions, NamingA2003CategoryImpliesThe2003Kinds) {
 
 // The one table drives both: every option shows in --help under each of its names, and
 // the parser takes each name, asking for a value exactly where the help shows one.
+using Items = std::vector<std::pair<std::string, std::string>>;
+
 TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
     const std::string help = usageText();
     for (const OptionInfo& row : optionTable()) {
@@ -123,6 +125,9 @@ TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
         label += row.longName;
         label += row.valueSyntax != nullptr ? " " + row.valueSyntax() : "";
         EXPECT_NE(help.find("  " + label + " "), std::string::npos) << label;
+        for (const auto& [item, text] : row.items != nullptr ? row.items() : Items()) {
+            EXPECT_NE(help.find("\n    " + item + " "), std::string::npos) << item;
+        }
         for (const char* name : {row.longName, row.shortName}) {
             if (name == nullptr) {
                 continue;
