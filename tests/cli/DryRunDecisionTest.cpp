@@ -85,44 +85,23 @@ Drawn patternPixel(int x, int y, int seeThrough, bool colorKey = false) {
     return {own, i == seeThrough, i == seeThrough && !colorKey ? kWhite : own};
 }
 
-void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(std::uint8_t(value >> (8 * i)));
-    }
-}
-
 // An icon of one 24-bit entry whose AND mask hides the white of the pattern; hidden pixels
 // are black in the colour bits, so that the desktop draws them white.
 void writeIcon(const fs::path& path) {
-    const std::uint32_t colorRow = 3 * kSide, maskRow = 4; // both a multiple of 4 bytes
-    const std::uint32_t dibSize = 40 + (colorRow + maskRow) * kSide;
-    std::vector<std::uint8_t> bytes;
-    putLittleEndian(bytes, 0, 2), putLittleEndian(bytes, 1, 2), putLittleEndian(bytes, 1, 2);
-    bytes.insert(bytes.end(), {kSide, kSide, 0, 0});
-    putLittleEndian(bytes, 1, 2), putLittleEndian(bytes, 24, 2);
-    putLittleEndian(bytes, dibSize, 4), putLittleEndian(bytes, 22, 4);
-    putLittleEndian(bytes, 40, 4), putLittleEndian(bytes, kSide, 4);
-    putLittleEndian(bytes, 2 * kSide, 4); // the mask's rows count too
-    putLittleEndian(bytes, 1, 2), putLittleEndian(bytes, 24, 2);
-    for (int i = 0; i < 6; ++i) {
-        putLittleEndian(bytes, 0, 4);
-    }
+    std::vector<std::uint8_t> colorRows, maskRows;
     for (int y = kSide - 1; y >= 0; --y) { // bottom row first
+        std::uint32_t bits = 0;
         for (int x = 0; x < kSide; ++x) {
             const Drawn p = patternPixel(x, y, 4);
             const Rgb c = p.seeThrough ? kBlack : p.own;
-            bytes.insert(bytes.end(), {c[2], c[1], c[0]});
+            colorRows.insert(colorRows.end(), {c[2], c[1], c[0]});
+            bits |= std::uint32_t(p.seeThrough) << (31 - x);
         }
+        maskRows.insert(maskRows.end(), {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16),
+                                         std::uint8_t(bits >> 8), std::uint8_t(bits)});
     }
-    for (int y = kSide - 1; y >= 0; --y) {
-        std::uint32_t bits = 0;
-        for (int x = 0; x < kSide; ++x) {
-            bits |= std::uint32_t(patternPixel(x, y, 4).seeThrough) << (31 - x);
-        }
-        bytes.insert(bytes.end(), {std::uint8_t(bits >> 24), std::uint8_t(bits >> 16),
-                                   std::uint8_t(bits >> 8), std::uint8_t(bits)});
-    }
-    pelmora::test::writeFileBytes(path, bytes);
+    pelmora::test::writeFileBytes(path,
+                                  pelmora::test::makeIcon(kSide, kSide, 24, colorRows, maskRows));
 }
 
 // Pixels through libpng's writer: their own colour, alpha 0 where see-through.

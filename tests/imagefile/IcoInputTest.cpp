@@ -14,44 +14,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void putLe(Bytes& b, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        b.push_back(std::uint8_t(v >> (8 * i)));
-    }
-}
-
-// A one-entry icon file around `entry`, a DIB or a PNG of `width` x `height`.
-Bytes iconFile(int width, int height, int bits, const Bytes& entry) {
-    Bytes file;
-    putLe(file, 0, 2);
-    putLe(file, 1, 2);
-    putLe(file, 1, 2);
-    file.push_back(std::uint8_t(width));
-    file.push_back(std::uint8_t(height));
-    putLe(file, 0, 2);
-    putLe(file, 1, 2);
-    putLe(file, std::uint32_t(bits), 2);
-    putLe(file, std::uint32_t(entry.size()), 4);
-    putLe(file, 22, 4);
-    file.insert(file.end(), entry.begin(), entry.end());
-    return file;
-}
-
-// A one-entry icon file around a DIB of `width` x `height` at `bits` per pixel: colour rows
-// and mask rows, both bottom-up.
-Bytes makeIcon(int width, int height, int bits, const Bytes& colorRows, const Bytes& maskRows) {
-    Bytes dib;
-    putLe(dib, 40, 4);
-    putLe(dib, std::uint32_t(width), 4);
-    putLe(dib, std::uint32_t(2 * height), 4);
-    putLe(dib, 1, 2);
-    putLe(dib, std::uint32_t(bits), 2);
-    dib.resize(40, 0);
-    dib.insert(dib.end(), colorRows.begin(), colorRows.end());
-    dib.insert(dib.end(), maskRows.begin(), maskRows.end());
-    return iconFile(width, height, bits, dib);
-}
-
 const TIconImage& iconOf(const TPicture& picture) {
     return dynamic_cast<const TIconImage&>(*picture.graphic());
 }

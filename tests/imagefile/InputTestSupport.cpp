@@ -52,7 +52,45 @@ std::vector<std::uint8_t> compressedRows(const PngSpec& s) {
     return packed;
 }
 
+void putLe(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        b.push_back(std::uint8_t(v >> (8 * i)));
+    }
+}
+
 } // namespace
+
+std::vector<std::uint8_t> iconFile(int width, int height, int bits,
+                                   const std::vector<std::uint8_t>& entry) {
+    std::vector<std::uint8_t> file;
+    putLe(file, 0, 2);
+    putLe(file, 1, 2);
+    putLe(file, 1, 2);
+    file.push_back(std::uint8_t(width));
+    file.push_back(std::uint8_t(height));
+    putLe(file, 0, 2);
+    putLe(file, 1, 2);
+    putLe(file, std::uint32_t(bits), 2);
+    putLe(file, std::uint32_t(entry.size()), 4);
+    putLe(file, 22, 4);
+    file.insert(file.end(), entry.begin(), entry.end());
+    return file;
+}
+
+std::vector<std::uint8_t> makeIcon(int width, int height, int bits,
+                                   const std::vector<std::uint8_t>& colorRows,
+                                   const std::vector<std::uint8_t>& maskRows) {
+    std::vector<std::uint8_t> dib;
+    putLe(dib, 40, 4);
+    putLe(dib, std::uint32_t(width), 4);
+    putLe(dib, std::uint32_t(2 * height), 4);
+    putLe(dib, 1, 2);
+    putLe(dib, std::uint32_t(bits), 2);
+    dib.resize(40, 0);
+    dib.insert(dib.end(), colorRows.begin(), colorRows.end());
+    dib.insert(dib.end(), maskRows.begin(), maskRows.end());
+    return iconFile(width, height, bits, dib);
+}
 
 std::vector<std::uint8_t> makePng(const PngSpec& s) {
     std::vector<std::uint8_t> out = {137, 80, 78, 71, 13, 10, 26, 10};

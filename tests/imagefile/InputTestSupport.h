@@ -28,6 +28,15 @@ struct PngSpec {
 };
 std::vector<std::uint8_t> makePng(const PngSpec& spec);
 
+// A one-entry icon file around `entry`, a DIB or a PNG of `width` x `height`.
+std::vector<std::uint8_t> iconFile(int width, int height, int bits,
+                                   const std::vector<std::uint8_t>& entry);
+// A one-entry icon file around a DIB of `width` x `height` at `bits` per pixel: colour rows
+// and mask rows, both bottom-up, each row padded to four bytes.
+std::vector<std::uint8_t> makeIcon(int width, int height, int bits,
+                                   const std::vector<std::uint8_t>& colorRows,
+                                   const std::vector<std::uint8_t>& maskRows);
+
 // One row of the sample manifest: size as recorded from the file headers.
 struct ManifestEntry {
     int width = 0;
