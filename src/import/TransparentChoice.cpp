@@ -34,6 +34,7 @@ std::vector<TransparentChoiceInfo> dialogTransparentChoices() {
 
 std::optional<TransparentChoice> transparentChoiceFromName(const std::string& name) {
     for (const TransparentChoiceInfo& row : kTransparentChoices) {
+        // The given colour's name is a pattern, read below, not a word.
         if (row.kind != TransparentChoice::given && row.name != nullptr &&
             equalsIgnoreCase(name, row.name)) {
             return TransparentChoice{row.kind};
