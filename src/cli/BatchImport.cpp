@@ -22,11 +22,22 @@ std::string categoryName(TImgType t) {
     return t == itUncategorized ? "Uncategorized" : std::string(imgTypeFolder(t));
 }
 
-// "transparent #RRGGBB\texact": entry 0 as written, "none" where no pixel can be at it.
+// "transparent #RRGGBB\texact": entry 0 as written, "none" where no pixel can be at it,
+// "see-through+#RRGGBB" where the source's see-through pixels join those of that colour.
 std::string decisionText(const ConversionDecision& d) {
-    return "transparent " +
-           (d.indexZero == IndexZero::noPixel ? std::string("none") : colorName(d.entryZero)) +
-           (d.exact() ? "\texact" : "\treduced");
+    std::string zero = colorName(d.entryZero);
+    switch (d.indexZero) {
+    case IndexZero::noPixel:
+        zero = "none";
+        break;
+    case IndexZero::seeThroughAndColor:
+        zero = "see-through+" + zero;
+        break;
+    case IndexZero::ownSeeThrough:
+    case IndexZero::colorPixels:
+        break;
+    }
+    return "transparent " + zero + (d.exact() ? "\texact" : "\treduced");
 }
 
 // Lists each file as the run finishes it and counts the outcomes.

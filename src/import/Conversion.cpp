@@ -3,6 +3,7 @@
 #include "colour/BestQuality.h"
 #include "colour/ExactColors.h"
 #include "colour/Reduce.h"
+#include "imagefile/StraightImage.h"
 #include "import/EncodeOutput.h"
 #include "import/EntryZero.h"
 #include "import/KeepTransparentPixels.h"
@@ -91,12 +92,22 @@ std::unique_ptr<Bitmap> reduceAroundSeeThrough(StraightImage& straight,
     return std::move(reduced.image);
 }
 
+// The see-through pixels at entry 0 alone, the shown ones in exactly `colors` where they
+// were kept, else reduced around them.
+std::unique_ptr<Bitmap> aroundSeeThrough(StraightImage& straight,
+                                         const std::optional<std::vector<Color>>& colors,
+                                         const ImportSettings& settings) {
+    return colors ? remapExactly(straight.colors, straight.seeThrough, *colors, true)
+                  : reduceAroundSeeThrough(straight, settings);
+}
+
 // The decision a working bitmap with its entry 0 in place carries out.
 Conversion settled(std::unique_ptr<Bitmap> working, IndexZero indexZero, bool exact,
                    const ImportSettings& settings) {
     const Color entryZero = working->palette()[0].color();
     return {{indexZero, entryZero, exact ? std::nullopt : std::optional(settings.quality)},
             std::move(working),
+            std::nullopt,
             std::nullopt};
 }
 
@@ -112,14 +123,68 @@ Conversion keepOwnTransparency(SourceImage source, const ImportSettings& setting
     if (!colors && indexed) {
         return settled(reduceIndexedArt(std::move(source), settings), indexZero, false, settings);
     }
-    const Color entryZero = chosenTransparentColor(source, settings.transparent).value_or(kBlack);
+    const TransparentChoice own{TransparentChoice::fromSource};
+    const Color entryZero = chosenTransparentColor(source, own).value_or(kBlack);
     source.bitmap.reset();
-    std::unique_ptr<Bitmap> working =
-        colors ? remapExactly(straight.colors, straight.seeThrough, *colors, true)
-               : reduceAroundSeeThrough(straight, settings);
+    std::unique_ptr<Bitmap> working = aroundSeeThrough(straight, colors, settings);
     // Indexed art keeps its entry 0 as drawn; other shown colours stay exactly theirs.
     setEntryZeroColor(*working, entryZero, indexed ? TwinEntry::nudged : TwinEntry::yields);
     return settled(std::move(working), indexZero, colors.has_value(), settings);
+}
+
+// The pixels of exactly `color`, added to `seeThrough` (empty: none yet).
+SeeThroughMask withPixelsOf(const Bitmap& colors, Color color, SeeThroughMask seeThrough) {
+    if (seeThrough.empty()) {
+        seeThrough = SeeThroughMask(colors.width(), colors.height());
+    }
+    for (int y = 0; y < colors.height(); ++y) {
+        std::uint8_t* marks = seeThrough.row(y);
+        for (int x = 0; x < colors.width(); ++x) {
+            marks[x] |= std::uint8_t(colors.pixel(x, y) == color);
+        }
+    }
+    return seeThrough;
+}
+
+// A source made without its straight colours is taken as it is.
+void ensureStraight(SourceImage& source) {
+    if (source.straight.colors.width() == 0 && source.bitmap) {
+        source.straight = straightOpaque(*source.bitmap);
+    }
+}
+
+// With a colour chosen where index 0 must hold nothing else: the source's own see-through
+// pixels and exactly the pixels of that colour at entry 0, which is exactly that colour,
+// and the rest in their straight colours, exactly where they fit, else reduced around them
+// (neither taking nor spreading dithering error). A see-through top-left pixel names no
+// colour, which leaves what the source's own transparency gives.
+Conversion leaveOutColor(SourceImage source, const ImportSettings& settings) {
+    ensureStraight(source);
+    const std::optional<Color> color = colorToLeaveOut(source, settings.transparent);
+    if (!color) {
+        return keepOwnTransparency(std::move(source), settings);
+    }
+    source.bitmap.reset();
+    StraightImage& straight = source.straight;
+    SeeThroughMask own;
+    if (straight.kind == TOwnTransparency::alpha) {
+        own = std::move(straight.seeThrough);
+    }
+    straight.seeThrough = withPixelsOf(straight.colors, *color, own);
+    const auto colors =
+        colorsToKeep(straight.colors, straight.seeThrough, kColorsBesideEntryZero, settings);
+    std::unique_ptr<Bitmap> working = aroundSeeThrough(straight, colors, settings);
+    setEntryZeroColor(*working, *color, TwinEntry::nudged);
+    if (settings.transparent.kind == TransparentChoice::given) {
+        working->setTransparent(true);
+    }
+    const IndexZero indexZero = own.any() ? IndexZero::seeThroughAndColor : IndexZero::colorPixels;
+    Conversion conversion = settled(std::move(working), indexZero, colors.has_value(), settings);
+    if (settings.transparent.kind == TransparentChoice::choose) {
+        conversion.chooserStart = *color;
+        conversion.kept = std::move(own);
+    }
+    return conversion;
 }
 
 // The palette of exactly `colors`; an `unshown` colour no pixel has goes first where there
@@ -139,14 +204,14 @@ void moveToEntryZero(Conversion& conversion) {
     conversion.decision.entryZero = conversion.working->palette()[0].color();
 }
 
-// With a transparent colour: the pixels of that colour at entry 0, once the chooser has
-// answered where it is asked.
-Conversion keepChosenColor(SourceImage source, const ImportSettings& settings) {
+// A source without alpha kept exactly, or reduced to the classic palette: the pixels of the
+// chosen colour at entry 0, once the chooser has answered where it is asked; a colour the
+// palette lacks takes its nearest entry. `colors` are the image's own where it keeps them.
+Conversion keepChosenColor(SourceImage source, std::optional<std::vector<Color>> colors,
+                           const ImportSettings& settings) {
     const TransparentChoice& choice = settings.transparent;
     Bitmap& image = *source.bitmap;
-    image.setPixelFormat(PixelFormat::pf24bit); // as the reduction would
     const std::optional<Color> chosen = chosenTransparentColor(source, choice);
-    auto colors = colorsToKeep(image, {}, Palette::kMaxEntries, settings);
     const bool exact = colors.has_value();
     std::unique_ptr<Bitmap> working;
     if (colors) {
@@ -172,15 +237,30 @@ Conversion keepChosenColor(SourceImage source, const ImportSettings& settings) {
     return conversion;
 }
 
-} // namespace
-
-bool usesStraightImage(const ImportSettings& settings) {
-    return ownTransparency(settings) || settings.transparent.kind == TransparentChoice::choose;
+// Whether a source keeps the rules its chosen colour always had: one without alpha, kept
+// exactly or reduced to the classic palette. The colours it keeps are counted on the way.
+bool nearestEntryRules(SourceImage& source, std::optional<std::vector<Color>>& colors,
+                       const ImportSettings& settings) {
+    if (source.straight.kind == TOwnTransparency::alpha) {
+        return false;
+    }
+    Bitmap& image = *source.bitmap;
+    image.setPixelFormat(PixelFormat::pf24bit); // as the reduction would
+    colors = colorsToKeep(image, {}, Palette::kMaxEntries, settings);
+    return colors || settings.quality == TPaletteQuality::classic;
 }
 
+} // namespace
+
 Conversion decideConversion(SourceImage source, const ImportSettings& settings) {
-    return ownTransparency(settings) ? keepOwnTransparency(std::move(source), settings)
-                                     : keepChosenColor(std::move(source), settings);
+    if (ownTransparency(settings)) {
+        return keepOwnTransparency(std::move(source), settings);
+    }
+    std::optional<std::vector<Color>> colors;
+    if (nearestEntryRules(source, colors, settings)) {
+        return keepChosenColor(std::move(source), std::move(colors), settings);
+    }
+    return leaveOutColor(std::move(source), settings);
 }
 
 void settleChosenColor(Conversion& conversion, std::optional<Color> confirmed) {
@@ -188,10 +268,22 @@ void settleChosenColor(Conversion& conversion, std::optional<Color> confirmed) {
         return;
     }
     Bitmap& working = *conversion.working;
-    working.setTransparentColor(confirmed.value_or(*conversion.chooserStart));
+    const Color color = confirmed.value_or(*conversion.chooserStart);
     working.setTransparent(confirmed.has_value());
     conversion.chooserStart.reset();
-    moveToEntryZero(conversion);
+    if (!conversion.kept) {
+        working.setTransparentColor(color);
+        moveToEntryZero(conversion);
+        return;
+    }
+    // Index 0 holds exactly the start colour's pixels: another colour takes their place, and
+    // the source's own see-through pixels stay.
+    if (color != working.palette()[0].color()) {
+        working.setTransparentColor(color);
+        moveToEntryZero(conversion);
+        pinToEntryZero(working, *conversion.kept);
+    }
+    conversion.kept.reset();
 }
 
 std::optional<std::vector<std::uint8_t>> ConvertSourceImage(SourceImage source,

@@ -3,6 +3,7 @@
 #include "import/ImportSettings.h"
 #include "import/SourceImage.h"
 #include "platform/Bitmap.h"
+#include "platform/SeeThroughMask.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,15 +12,13 @@
 
 namespace pelmora {
 
-// Whether the settings read a source's straight colours: its own transparency does, and
-// the chooser shows an alpha source's see-through pixels.
-bool usesStraightImage(const ImportSettings& settings);
-
 // What palette index 0 of an output holds: the pixels the game leaves out.
 enum class IndexZero : std::uint8_t {
-    ownSeeThrough, // the source's own see-through pixels and no other (`fromSource`)
-    colorPixels,   // every pixel of entry 0's colour, maybe none (a chosen colour)
-    noPixel,       // none: entry 0 holds a colour no pixel has (`fromSource`, nothing of its own)
+    ownSeeThrough,      // the source's own see-through pixels and no other (`fromSource`)
+    colorPixels,        // every pixel of entry 0's colour, maybe none (a chosen colour)
+    seeThroughAndColor, // the source's own see-through pixels and every pixel of entry 0's
+                        // colour (a chosen colour with an alpha source)
+    noPixel, // none: entry 0 holds a colour no pixel has (`fromSource`, nothing of its own)
 };
 
 // What a conversion makes of a source, without its pixels: what a dry run shows.
@@ -40,13 +39,19 @@ struct Conversion {
     // For `choose`: the colour the chooser starts from; entry 0 is settled, and the
     // decision's entry 0 known, only once the chooser is answered (settleChosenColor).
     std::optional<Color> chooserStart;
+    // For `choose` where entry 0 holds exactly the start colour: the source's own see-through
+    // pixels (an empty mask: none), which stay at index 0 whatever is chosen. Unset where
+    // the chosen colour takes its nearest palette entry.
+    std::optional<SeeThroughMask> kept;
 };
 
 // Converts a source as the settings say. The shown colours stay exactly when they fit and
 // the settings keep them; otherwise the image is reduced. Index 0 holds the source's own
-// see-through pixels for `fromSource`, else the pixels of the chosen colour (or of the
-// reduced palette's entry 0); a given colour is flagged as transparent. The source is
-// consumed.
+// see-through pixels for `fromSource`. For a chosen colour it holds the see-through pixels
+// of a source with alpha and exactly the pixels of that colour, in entry 0 of exactly that
+// colour; only a source without alpha that keeps its colours or is reduced to the classic
+// palette gives the chosen colour's place to its nearest palette colour, with all of that
+// colour's pixels. A given colour is flagged as transparent. The source is consumed.
 Conversion decideConversion(SourceImage source, const ImportSettings& settings);
 
 // For `choose`, once the chooser is answered: `confirmed`, flagged as transparent, or the

@@ -68,4 +68,17 @@ void setEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin) {
     working.setTransparentColor(zero);
 }
 
+void pinToEntryZero(Bitmap& working, const SeeThroughMask& pixels) {
+    if (pixels.empty()) {
+        return;
+    }
+    for (int y = 0; y < working.height(); ++y) {
+        std::uint8_t* row = working.scanLine(y);
+        const std::uint8_t* marks = pixels.row(y);
+        for (int x = 0; x < working.width(); ++x) {
+            row[x] = marks[x] != 0 ? 0 : row[x];
+        }
+    }
+}
+
 } // namespace pelmora

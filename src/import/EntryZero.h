@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/SeeThroughMask.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,5 +28,8 @@ enum class TwinEntry {
 // Gives entry 0 `preferred` (see TwinEntry) and makes entry 0's colour the transparent one.
 // Pixels keep their indices.
 void setEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin);
+
+// Puts the pixels `pixels` marks at index 0, whatever their colour; an empty mask marks none.
+void pinToEntryZero(Bitmap& working, const SeeThroughMask& pixels);
 
 } // namespace pelmora

@@ -47,7 +47,6 @@ struct ImportRun::Prepared {
     bool settled = false;
     std::exception_ptr error;
     Conversion conversion;
-    SeeThroughMask seeThrough; // what the chooser shows see-through
     std::optional<std::vector<std::uint8_t>> bytes;
     bool outOfMemory = false; // to be tried again alone
 
@@ -131,9 +130,7 @@ std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file)
     TPicture picture;
     const FileClassification found =
         classifyFile(job.sourcePath, picture, sorting_->allowed, sorting_->maker2003,
-                     [&](const TPicture& loaded) {
-                         source = sourceImageOf(loaded, usesStraightImage(settings_));
-                     });
+                     [&](const TPicture& loaded) { source = sourceImageOf(loaded); });
     file.outcome.width = found.width;
     file.outcome.height = found.height;
     file.outcome.category = found.type;
@@ -178,10 +175,7 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         }
     } else {
         file.outcome.category = job.category;
-        source = loadSourceImage(job.sourcePath, usesStraightImage(settings_));
-    }
-    if (asksChooser() && source->straight.kind == TOwnTransparency::alpha) {
-        file.seeThrough = std::move(source->straight.seeThrough);
+        source = loadSourceImage(job.sourcePath);
     }
     Conversion conversion = decideConversion(std::move(*source), settings_);
     if (asksChooser()) {
@@ -230,8 +224,9 @@ bool ImportRun::asksChooser() const {
 void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
     Conversion& conversion = file.conversion;
     Bitmap& working = *conversion.working;
-    const bool confirmed =
-        observer.chooseTransparentColor(working, file.seeThrough, job.sourcePath);
+    const SeeThroughMask none;
+    const bool confirmed = observer.chooseTransparentColor(
+        working, conversion.kept ? *conversion.kept : none, job.sourcePath);
     settleChosenColor(conversion,
                       confirmed ? std::optional(working.transparentColor()) : std::nullopt);
     file.outcome.decision = conversion.decision;
@@ -242,7 +237,6 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
         1, 1, 1, [&](std::size_t) { file.bytes = EncodeWorkingBitmap(working, settings_); });
     aside.await(0, [&] { observer.keepAlive(); });
     file.conversion = {};
-    file.seeThrough = {};
 }
 
 void ImportRun::commit(const ImportJob& job, Prepared& file) {

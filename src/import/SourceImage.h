@@ -21,11 +21,10 @@ struct SourceImage {
     Color topLeftColor = kBlack;
 };
 
-// Converts a loaded picture into a fresh source bitmap, and into its straight colours only
-// when `withStraight` (they cost a second image, and a second decode for a PNG with alpha).
-SourceImage sourceImageOf(const TPicture& picture, bool withStraight = true);
+// Converts a loaded picture into a fresh source bitmap and its straight colours.
+SourceImage sourceImageOf(const TPicture& picture);
 
 // Loads a file and converts it as sourceImageOf does; the picture is gone on return.
-SourceImage loadSourceImage(const std::string& path, bool withStraight = true);
+SourceImage loadSourceImage(const std::string& path);
 
 } // namespace pelmora

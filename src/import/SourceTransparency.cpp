@@ -61,4 +61,21 @@ std::optional<Color> chosenTransparentColor(const SourceImage& source,
     return std::nullopt;
 }
 
+std::optional<Color> colorToLeaveOut(const SourceImage& source, const TransparentChoice& choice) {
+    const StraightImage& straight = source.straight;
+    switch (choice.kind) {
+    case TransparentChoice::topLeft:
+        if (straight.kind == TOwnTransparency::alpha && straight.seeThrough.at(0, 0)) {
+            return std::nullopt;
+        }
+        return straight.colors.pixel(0, 0);
+    case TransparentChoice::fromSource:
+    case TransparentChoice::choose:
+    case TransparentChoice::firstEntry:
+    case TransparentChoice::given:
+        break;
+    }
+    return chosenTransparentColor(source, choice).value_or(kBlack);
+}
+
 } // namespace pelmora

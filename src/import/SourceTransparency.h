@@ -24,4 +24,10 @@ std::vector<bool> pixelsToKeepTransparent(const SourceImage& source,
 std::optional<Color> chosenTransparentColor(const SourceImage& source,
                                             const TransparentChoice& choice);
 
+// The colour whose pixels join a source's own see-through pixels at index 0 under a choice
+// other than `fromSource`, read from its straight colours: the key colour or black for
+// `firstEntry` and the chooser's start; nothing for `topLeft` where that pixel is itself
+// see-through, whose stored colour is nothing the artist drew.
+std::optional<Color> colorToLeaveOut(const SourceImage& source, const TransparentChoice& choice);
+
 } // namespace pelmora

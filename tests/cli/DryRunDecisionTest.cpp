@@ -1,7 +1,10 @@
 // What a dry run says of a file is what the real run writes: entry 0's colour, which pixels
 // are at index 0, exact or reduced. Every kind of source under every kind of transparent
 // colour, both palettes and both reduce modes, through the real pelmora-import; sources made
-// here, outputs read back with libpng.
+// here, outputs read back with libpng. Whatever the source leaves see-through stays so under
+// every kind, and a chosen colour takes exactly its own pixels, except where a source without
+// alpha keeps its colours or is reduced to the classic palette: there a colour the palette
+// lacks takes its nearest entry, with every pixel of that entry's colour.
 #include "GifFile.h"
 #include "imagefile/InputTestSupport.h"
 #include "support/LibpngReader.h"
@@ -42,13 +45,13 @@ int patternIndex(int x, int y) {
 struct Drawn {
     Rgb own;         // its straight colour, shown where it is not see-through
     bool seeThrough; // left out by the source's own transparency
-    Rgb drawn;       // the picture drawn over white; a colour key keeps its stored colour
 };
 
 // A kind of source: how it is made and what each of its pixels is.
 struct SourceKind {
     const char* file;
     bool ownTransparency;        // anything the game must leave out, by alpha or by entry 0
+    bool alpha;                  // see-through by alpha, not by an indexed entry 0
     std::optional<Rgb> keyColor; // the PNG's colour key: first-entry's colour
     void (*make)(const fs::path& path);
     Drawn (*at)(int x, int y);
@@ -77,12 +80,10 @@ void writeIndexedPng(const fs::path& path, std::optional<std::vector<std::uint8_
     pelmora::test::writeFileBytes(path, pelmora::test::makePng(spec));
 }
 
-// The pattern's pixels with entry `seeThrough` left out, drawn over white unless its
-// colour is a key.
-Drawn patternPixel(int x, int y, int seeThrough, bool colorKey = false) {
+// The pattern's pixels with entry `seeThrough` left out.
+Drawn patternPixel(int x, int y, int seeThrough) {
     const int i = patternIndex(x, y);
-    const Rgb own = kPalette[std::size_t(i)];
-    return {own, i == seeThrough, i == seeThrough && !colorKey ? kWhite : own};
+    return {kPalette[std::size_t(i)], i == seeThrough};
 }
 
 // An icon of one 24-bit entry whose AND mask hides the white of the pattern; hidden pixels
@@ -135,7 +136,7 @@ constexpr std::array<std::uint8_t, 4> kGreys = {0, 90, 160, 255};
 Drawn greyAlphaPixel(int x, int y) {
     const int i = patternIndex(x, y);
     const std::uint8_t g = kGreys[std::size_t(i % 4)];
-    return {{g, g, g}, i == 4, i == 4 ? kWhite : Rgb{g, g, g}};
+    return {{g, g, g}, i == 4};
 }
 
 void writeGreyAlpha(const fs::path& path) {
@@ -152,49 +153,73 @@ void writeGreyAlpha(const fs::path& path) {
     pelmora::test::writeFileBytes(path, pelmora::test::makePng(spec));
 }
 
+// An anti-aliased sprite: alpha runs from 0 to 255 along the rows, across 127 and 128.
+std::uint8_t softAlpha(int x, int y) {
+    return std::uint8_t(x * 8 + y % 8);
+}
+
+Drawn softAlphaPixel(int x, int y) {
+    return {kPalette[std::size_t(patternIndex(x, y))], softAlpha(x, y) < 128};
+}
+
+void writeSoftAlpha(const fs::path& path) {
+    pelmora::test::writeWithLibpng(path, kSide, kSide, 4, [](int x, int y) {
+        const Rgb c = softAlphaPixel(x, y).own;
+        return std::array<std::uint8_t, 4>{c[0], c[1], c[2], softAlpha(x, y)};
+    });
+}
+
 // No black, so that black of first-entry is a colour no pixel has.
 Drawn opaquePixel(int x, int y) {
     const Rgb c =
         patternIndex(x, y) == 3 ? Rgb{90, 90, 90} : kPalette[std::size_t(patternIndex(x, y))];
-    return {c, false, c};
+    return {c, false};
 }
 
-// Far more colours than a palette holds.
+// Far more colours than a palette holds: a photograph without any black.
 Drawn manyPixel(int x, int y) {
-    const Rgb c{std::uint8_t(x * 8), std::uint8_t(y * 8), 100};
-    return {c, false, c};
+    return {{std::uint8_t(x * 8), std::uint8_t(y * 8), 100}, false};
+}
+
+// A photograph with black shapes.
+Drawn blackShapesPixel(int x, int y) {
+    return (x / 8 + y / 8) % 3 == 0 ? Drawn{kBlack, false} : manyPixel(x, y);
 }
 
 Drawn manyAlphaPixel(int x, int y) {
-    const Rgb c{std::uint8_t(x * 8), std::uint8_t(y * 8), 100};
-    return {c, x < 8, x < 8 ? kWhite : c};
+    return {manyPixel(x, y).own, x < 8};
 }
 
 // The game leaves out an indexed picture's entry 0; one entry marked by tRNS is a colour key.
 const SourceKind kSources[] = {
-    {"indexed.png", true, std::nullopt, [](const fs::path& p) { writeIndexedPng(p, std::nullopt); },
-     [](int x, int y) { return patternPixel(x, y, 0, true); }},
-    {"trns-entry0.png", true, kPalette[0],
+    {"indexed.png", true, false, std::nullopt,
+     [](const fs::path& p) { writeIndexedPng(p, std::nullopt); },
+     [](int x, int y) { return patternPixel(x, y, 0); }},
+    {"trns-entry0.png", true, true, kPalette[0],
      [](const fs::path& p) { writeIndexedPng(p, std::vector<std::uint8_t>{0}); },
-     [](int x, int y) { return patternPixel(x, y, 0, true); }},
+     [](int x, int y) { return patternPixel(x, y, 0); }},
     // Entry 0 is shown here: under `source` index 0 takes a colour no shown pixel has.
-    {"trns-entry5.png", true, kPalette[5],
+    {"trns-entry5.png", true, true, kPalette[5],
      [](const fs::path& p) {
          writeIndexedPng(p, std::vector<std::uint8_t>{255, 255, 255, 255, 255, 0});
      },
-     [](int x, int y) { return patternPixel(x, y, 5, true); }},
-    // Its transparent index is white, as any picture of it drawn over white shows it.
-    {"transparent-index.gif", true, std::nullopt,
+     [](int x, int y) { return patternPixel(x, y, 5); }},
+    {"transparent-index.gif", true, true, std::nullopt,
      [](const fs::path& p) { pelmora::test::writeGif(p, kSide, kSide, kPalette, 4, patternIndex); },
      [](int x, int y) { return patternPixel(x, y, 4); }},
-    {"rgba.png", true, std::nullopt, writeRgba, rgbaPixel},
-    {"grey-alpha.png", true, std::nullopt, writeGreyAlpha, greyAlphaPixel},
-    {"mask.ico", true, std::nullopt, writeIcon, [](int x, int y) { return patternPixel(x, y, 4); }},
-    {"opaque.png", false, std::nullopt, [](const fs::path& p) { writeDrawn(p, 3, opaquePixel); },
-     opaquePixel},
-    {"many.png", false, std::nullopt, [](const fs::path& p) { writeDrawn(p, 3, manyPixel); },
+    {"rgba.png", true, true, std::nullopt, writeRgba, rgbaPixel},
+    {"soft-alpha.png", true, true, std::nullopt, writeSoftAlpha, softAlphaPixel},
+    {"grey-alpha.png", true, true, std::nullopt, writeGreyAlpha, greyAlphaPixel},
+    {"mask.ico", true, true, std::nullopt, writeIcon,
+     [](int x, int y) { return patternPixel(x, y, 4); }},
+    {"opaque.png", false, false, std::nullopt,
+     [](const fs::path& p) { writeDrawn(p, 3, opaquePixel); }, opaquePixel},
+    {"many.png", false, false, std::nullopt, [](const fs::path& p) { writeDrawn(p, 3, manyPixel); },
      manyPixel},
-    {"many-alpha.png", true, std::nullopt,
+    {"black-shapes.png", false, false, std::nullopt,
+     [](const fs::path& p) { writeDrawn(p, 3, blackShapesPixel); }, blackShapesPixel},
+    // Its top-left pixel is see-through: top-left names no colour.
+    {"many-alpha.png", true, true, std::nullopt,
      [](const fs::path& p) { writeDrawn(p, 4, manyAlphaPixel); }, manyAlphaPixel},
 };
 
@@ -259,36 +284,60 @@ protected:
     fs::path scratch = temp.path() / "scratch";
 };
 
+// The colour whose pixels join the see-through ones at index 0; none under `source`, or
+// for top-left where that pixel is see-through.
+std::optional<Rgb> leftOutColor(const SourceKind& kind, const std::string& transparent) {
+    if (transparent == "first-entry") {
+        return kind.keyColor.value_or(kBlack);
+    }
+    if (transparent == "top-left" && !(kind.alpha && kind.at(0, 0).seeThrough)) {
+        return kind.at(0, 0).own;
+    }
+    if (transparent[0] == '#') {
+        return kOrange;
+    }
+    return std::nullopt;
+}
+
 void DryRunDecision::expectAsPrinted(const SourceKind& kind, const Printed& printed) const {
     const auto& [transparent, quality, reduce] = GetParam();
-    const bool own = transparent == "source";
-    // The colours the palette has to hold: the shown ones, or all of the picture as drawn.
-    std::set<Rgb> colors;
+    const std::optional<Rgb> meant = leftOutColor(kind, transparent);
+    // Which pixels are left out, and the colours of the others, which the palette holds.
+    const auto leftOut = [&](const Drawn& p) {
+        return (p.seeThrough && (kind.alpha || !meant)) || (meant && p.own == *meant);
+    };
+    std::set<Rgb> shownColors, allColors;
+    bool seeThrough = false;
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const Drawn p = kind.at(x, y);
-            if (!own || !p.seeThrough) {
-                colors.insert(own ? p.own : p.drawn);
+            allColors.insert(p.own);
+            seeThrough = seeThrough || (kind.alpha && p.seeThrough);
+            if (!leftOut(p)) {
+                shownColors.insert(p.own);
             }
         }
     }
-    const bool exact = reduce == "auto" && colors.size() <= (own ? 255u : 256u);
+    const bool keepsColors = reduce == "auto";
+    const bool nearest =
+        meant && !kind.alpha && (quality == "classic" || (keepsColors && allColors.size() <= 256));
+    const bool exact =
+        keepsColors && (nearest ? allColors.size() <= 256 : shownColors.size() <= 255);
     EXPECT_EQ(printed.colors, exact ? "exact" : "reduced");
-    EXPECT_EQ(printed.transparent == "none", own && !kind.ownTransparency) << printed.transparent;
 
     const DecodedPng out = pelmora::test::decodeWithLibpng(pelmora::test::readFileBytes(
         project / "Picture" / (fs::path(kind.file).stem().string() + ".png")));
     ASSERT_EQ(out.palette.size(), 256u);
     const Rgb zero = out.palette[0];
-    if (printed.transparent != "none") {
+    if (!meant) {
+        EXPECT_EQ(printed.transparent, kind.ownTransparency ? colorName(zero) : "none");
+    } else if (!nearest) {
+        EXPECT_EQ(zero, *meant);
+        EXPECT_EQ(printed.transparent, (seeThrough ? "see-through+" : "") + colorName(zero));
+    } else {
         EXPECT_EQ(printed.transparent, colorName(zero));
-    }
-    if (!own && exact) {
-        const std::map<std::string, Rgb> meant = {{"first-entry", kind.keyColor.value_or(kBlack)},
-                                                  {"top-left", kind.at(0, 0).drawn},
-                                                  {"#C86432", kOrange}};
-        if (colors.count(meant.at(transparent)) != 0 || transparent == "first-entry") {
-            EXPECT_EQ(zero, meant.at(transparent));
+        if (exact && (allColors.count(*meant) != 0 || transparent == "first-entry")) {
+            EXPECT_EQ(zero, *meant);
         }
     }
     for (int y = 0; y < kSide; ++y) {
@@ -296,12 +345,12 @@ void DryRunDecision::expectAsPrinted(const SourceKind& kind, const Printed& prin
             const Drawn p = kind.at(x, y);
             const std::uint8_t index = out.pixels[std::size_t(y * kSide + x)];
             const Rgb shown = out.palette[index];
-            // Index 0: the source's own see-through pixels, or every pixel of entry 0's colour
-            // (after the reduction, where it reduced).
-            const bool atZero = own ? p.seeThrough : (exact ? p.drawn : shown) == zero;
+            // Index 0: what is left out, or under the nearest entry's rule every pixel of
+            // entry 0's colour (after the reduction, where it reduced).
+            const bool atZero = nearest ? (exact ? p.own : shown) == zero : leftOut(p);
             ASSERT_EQ(index == 0, atZero) << "pixel " << x << "," << y;
             if (exact && index != 0) {
-                ASSERT_EQ(shown, own ? p.own : p.drawn) << "pixel " << x << "," << y;
+                ASSERT_EQ(shown, p.own) << "pixel " << x << "," << y;
             }
         }
     }

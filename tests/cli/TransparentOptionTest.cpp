@@ -192,13 +192,15 @@ TEST_F(TransparentOption, AGivenColorTheImageLacksTakesTheNearestAndIsRecorded) 
     EXPECT_EQ(*out.transparency, std::vector<std::uint8_t>{0});
 }
 
-TEST_F(TransparentOption, FirstEntryKeepsTheBlackOfTheReducedPalette) {
+// The GIF's transparent pixels stay see-through, and black joins them.
+TEST_F(TransparentOption, FirstEntryAddsBlackToTheTransparentIndexOfAGif) {
     const fs::path gif = temp.path() / "Window.gif";
     writeGif(gif, {kGreen, kMagenta, kBlack, kOrange}, 1);
     const RunResult r = run({"--transparent", "first-entry", gif.string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    expectIndexZeroWhere(project / "System/Window.png", kBlack,
-                         [](int x, int y) { return patternIndex(x, y) == 2; });
+    expectIndexZeroWhere(project / "System/Window.png", kBlack, [](int x, int y) {
+        return patternIndex(x, y) == 1 || patternIndex(x, y) == 2;
+    });
 }
 
 TEST_F(TransparentOption, AnOutputTheGameDoesNotShowIsWrittenWithAWarning) {
