@@ -130,3 +130,80 @@ TEST_F(ConversionTest, AnOpaqueSourceUnderItsOwnTransparencyLeavesEntryZeroOutOf
         EXPECT_EQ(test::bitmapDigest(*working), c.digest) << "dither kind " << int(c.dither);
     }
 }
+
+namespace {
+
+// A 64 x 64 sprite with more colours than a palette holds: a clear ground, a rim whose alpha
+// runs across 128, a black outline and an orange patch inside a gradient.
+constexpr int kSprite = 64;
+constexpr Color kOrange = makeColor(200, 100, 50);
+
+std::uint8_t spriteAlpha(int x, int y) {
+    const int dx = x - 32, dy = y - 32;
+    const int d2 = dx * dx + dy * dy;
+    return d2 > 30 * 30 ? 0 : d2 > 28 * 28 ? std::uint8_t((x * 37 + y * 11) % 256) : 255;
+}
+
+Color spriteColor(int x, int y) {
+    const int dx = x - 32, dy = y - 32;
+    const int d2 = dx * dx + dy * dy;
+    if (d2 > 25 * 25 && d2 <= 28 * 28) {
+        return kBlack;
+    }
+    if (x >= 24 && x < 40 && y >= 24 && y < 40) {
+        return kOrange;
+    }
+    return makeColor(std::uint8_t(x * 4), std::uint8_t(y * 4), 128);
+}
+
+void writeSprite(const std::filesystem::path& path) {
+    test::writeWithLibpng(path, kSprite, kSprite, 4, [](int x, int y) {
+        const Color c = spriteColor(x, y);
+        return std::array<std::uint8_t, 4>{redOf(c), greenOf(c), blueOf(c), spriteAlpha(x, y)};
+    });
+}
+
+} // namespace
+
+// The chooser on an anti-aliased sprite starts from black. Whatever it picks, the clear
+// ground stays at index 0 and every other pixel keeps the colour it showed; the picked
+// colour's pixels join index 0 and black is shown again. Closed, it gives first-entry's bytes.
+TEST_F(ConversionTest, TheChooserKeepsAnAlphaSourcesSeeThroughPixelsWhateverItPicks) {
+    test::TempDir dir;
+    const std::string sprite = (dir / "sprite.png").string();
+    writeSprite(sprite);
+    for (const TPaletteQuality quality : {TPaletteQuality::classic, TPaletteQuality::best}) {
+        settings.quality = quality;
+        settings.transparent.kind = TransparentChoice::firstEntry;
+        const Conversion firstEntry = decideConversion(loadSourceImage(sprite), settings);
+        settings.transparent.kind = TransparentChoice::choose;
+        for (const bool confirmed : {false, true}) {
+            SCOPED_TRACE("quality " + std::to_string(int(quality)) + " confirmed " +
+                         std::to_string(confirmed));
+            Conversion conversion = decideConversion(loadSourceImage(sprite), settings);
+            ASSERT_EQ(conversion.chooserStart, kBlack);
+            ASSERT_TRUE(conversion.kept);
+            const Bitmap shown = *conversion.working; // what the chooser shows
+            const Color picked = shown.pixel(32, 32); // the orange patch, as reduced
+            settleChosenColor(conversion, confirmed ? std::optional(picked) : std::nullopt);
+            const Bitmap& working = *conversion.working;
+            const Color zero = confirmed ? picked : kBlack;
+            EXPECT_EQ(working.palette()[0].color(), zero);
+            EXPECT_EQ(working.transparent(), confirmed);
+            EXPECT_EQ(conversion.decision.entryZero, zero);
+            for (int y = 0; y < kSprite; ++y) {
+                for (int x = 0; x < kSprite; ++x) {
+                    const bool seeThrough = spriteAlpha(x, y) < 128;
+                    const bool atZero = seeThrough || shown.pixel(x, y) == zero;
+                    ASSERT_EQ(working.pixelIndex(x, y) == 0, atZero) << x << "," << y;
+                    if (!seeThrough) {
+                        ASSERT_EQ(working.pixel(x, y), shown.pixel(x, y)) << x << "," << y;
+                    }
+                }
+            }
+            if (!confirmed) {
+                EXPECT_EQ(test::bitmapDigest(working), test::bitmapDigest(*firstEntry.working));
+            }
+        }
+    }
+}

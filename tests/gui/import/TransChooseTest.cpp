@@ -186,9 +186,11 @@ TEST_F(TransChooseTest, AnAlphaSourceShowsItsSeeThroughPixelsAndTheyCannotBePick
     ASSERT_TRUE(clear(hidden.x(), hidden.y()));
     ASSERT_FALSE(clear(shown.x(), shown.y()));
     Color before = kBlack, picked = kBlack;
+    Bitmap seen;
     dialogs.dialogAnswers.push_back([&](QDialog&) {
         const QImage ground = form.ScrollBox1->viewport()->grab().toImage();
         const Bitmap& picture = form.Image->picture();
+        seen = picture;
         before = form.transparentColor();
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -216,6 +218,19 @@ TEST_F(TransChooseTest, AnAlphaSourceShowsItsSeeThroughPixelsAndTheyCannotBePick
     ImportRun(settings, {{itPicture, source.string()}}).run(observer);
     ASSERT_EQ(dialogs.dialogsShown, std::vector<QDialog*>{&form});
     const auto png = test::decodeWithLibpng(test::readFileBytes(temp / "Picture/basn6a08.png"));
-    EXPECT_EQ(png.palette[0],
-              (std::array<std::uint8_t, 3>{redOf(picked), greenOf(picked), blueOf(picked)}));
+    const auto rgb = [](Color c) {
+        return std::array<std::uint8_t, 3>{redOf(c), greenOf(c), blueOf(c)};
+    };
+    EXPECT_EQ(png.palette[0], rgb(picked));
+    // What is written is what the chooser showed: the clear pixels and the picked colour's
+    // at index 0, every other pixel in the colour it was shown in.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const std::uint8_t index = png.pixels[std::size_t(y * 32 + x)];
+            ASSERT_EQ(index == 0, clear(x, y) || seen.pixel(x, y) == picked) << x << "," << y;
+            if (index != 0) {
+                ASSERT_EQ(png.palette[index], rgb(seen.pixel(x, y))) << x << "," << y;
+            }
+        }
+    }
 }

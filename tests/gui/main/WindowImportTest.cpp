@@ -119,6 +119,11 @@ const MatchingChoices kMatchingChoices[] = {
      {"--transparent", "first-entry", "--reduce", "always", "--quality", "best"},
      1},
     {"BestQualityOwnTransparency", 2, true, {"--transparent", "source", "--quality", "best"}, 1},
+    {"BestQualityFirstEntryExact",
+     1,
+     true,
+     {"--transparent", "first-entry", "--quality", "best"},
+     1},
 };
 
 class WindowMatchesBatchTest : public WindowImportTest,
