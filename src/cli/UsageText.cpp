@@ -40,8 +40,12 @@ PNG, tRNS, a GIF's transparent index, an icon mask) the pixels whose alpha is
 below 128, the others in their own colours, e.g. the clear ground of a sprite; for
 a source with neither (JPEG, BMP of more than 8 bits, plain PNG) no pixel, e.g. a
 photograph, whose entry 0 holds a colour no pixel has ("transparent none" in
---dry-run). The other kinds take the image drawn over white, and a colour the
-image lacks takes its nearest palette colour.
+--dry-run). The other kinds also leave out what a source with alpha leaves out,
+and add every pixel of their colour ("transparent see-through+#RRGGBB" in
+--dry-run; top-left on a see-through pixel adds none). Entry 0 is then exactly
+that colour, and no pixel of another colour joins it, except in a source without
+alpha whose colours stay exact or are reduced to the classic palette: there a
+colour the image lacks takes its nearest palette colour, with all its pixels.
 
 An existing output file of the same name is replaced; where two sources give the
 same output file, the later one on the command line wins. The game looks a

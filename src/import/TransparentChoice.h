@@ -9,16 +9,15 @@
 
 namespace pelmora {
 
-// Which colour an import makes transparent (palette entry 0).
+// Which colour an import makes transparent (palette entry 0). Under every kind, what a
+// source with alpha leaves see-through stays so.
 struct TransparentChoice {
     enum Kind {
         choose,     // the user picks it in the chooser, which starts from firstEntry's
                     // colour; a confirmed choice is flagged as transparent
-        fromSource, // the source's palette entry 0 (a GIF's transparent index), else its
-                    // key colour, else the reduced palette's entry 0
-        firstEntry, // the source's key colour, else the reduced palette's entry 0 (black
-                    // with the classic palette, the first fitted colour with the best)
-        topLeft,    // the colour of the source's top-left pixel
+        fromSource, // what the source leaves out: its alpha, else its palette entry 0
+        firstEntry, // the source's key colour, else black (the classic palette's entry 0)
+        topLeft,    // the colour of the source's top-left pixel, unless it is see-through
         given,      // `color`, flagged as transparent as when the chooser is confirmed
     };
     Kind kind = firstEntry;
@@ -42,10 +41,11 @@ inline constexpr std::array<TransparentChoiceInfo, 5> kTransparentChoices = {{
     {TransparentChoice::choose, nullptr, "Choose transparent color during conversion", nullptr},
     {TransparentChoice::firstEntry, "first-entry", "Save first palette entry as transparent color",
      "the window's \"Save first palette entry as transparent color\": the PNG key colour, "
-     "else the reduced palette's entry 0"},
+     "else black"},
     {TransparentChoice::fromSource, "source", "Keep the image's own transparency",
      "what the source itself leaves out (see below)"},
-    {TransparentChoice::topLeft, "top-left", nullptr, "the colour of the top-left pixel"},
+    {TransparentChoice::topLeft, "top-left", nullptr,
+     "the colour of the top-left pixel, unless it is see-through"},
     {TransparentChoice::given, "#RRGGBB", nullptr,
      "that colour, which a PNG output also records as transparent"},
 }};
