@@ -209,6 +209,7 @@ void moveToEntryZero(Conversion& conversion) {
 // palette lacks takes its nearest entry. `colors` are the image's own where it keeps them.
 Conversion keepChosenColor(SourceImage source, std::optional<std::vector<Color>> colors,
                            const ImportSettings& settings) {
+    source.straight = {}; // the same pixels as the bitmap, which these rules read
     const TransparentChoice& choice = settings.transparent;
     Bitmap& image = *source.bitmap;
     const std::optional<Color> chosen = chosenTransparentColor(source, choice);
