@@ -40,6 +40,38 @@ TEST(CliOptions, EveryOptionInBothSpellings) {
     EXPECT_EQ(parse({"--project", "/p", "-j", "256", "a"}).jobs, 256) << "the largest allowed";
 }
 
+// Bundled short options, attached values and unique abbreviations, as GNU tools take them;
+// paths keep their order around options.
+TEST(CliOptions, GnuOptionHabits) {
+    const CliOptions o =
+        parse({"b", "--proj", "/p", "-rnj2", "--qual=classic", "c", "--tr", "top-left"});
+    EXPECT_EQ(o.settings.projectFolder, "/p");
+    EXPECT_TRUE(o.recursive && o.dryRun);
+    EXPECT_EQ(o.jobs, 2);
+    EXPECT_EQ(o.settings.quality, TPaletteQuality::classic);
+    EXPECT_EQ(o.settings.transparent.kind, TransparentChoice::topLeft);
+    EXPECT_EQ(o.paths, (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(parse({"--project=/p", "-j2", "-", "a"}).paths, (std::vector<std::string>{"-", "a"}));
+    EXPECT_EQ(parse({"--project", "/p", "--jobs=3", "a"}).jobs, 3);
+
+    const std::pair<std::vector<std::string>, std::string> errors[] = {
+        {{"--project", "/p", "--re", "a"}, "option --re is ambiguous (--reduce, --recursive)"},
+        {{"--project", "/p", "-rx", "a"}, "unknown option -x"},
+        {{"--project", "/p", "--frob=1", "a"}, "unknown option --frob"},
+        {{"--project", "/p", "--rm=yes", "a"}, "option --rm2003 takes no value"},
+        {{"--project", "/p", "a", "-rj"}, "option -j needs a value"},
+        {{"--project", "/p", "a", "--qual"}, "option --quality needs a value"},
+    };
+    for (const auto& [args, message] : errors) {
+        try {
+            parse(args);
+            ADD_FAILURE() << ::testing::PrintToString(args) << " was taken";
+        } catch (const UsageError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
 TEST(CliOptions, DitherNamesAndIndices) {
     const std::pair<const char*, int> cases[] = {{"none", 0},
                                                  {"floyd-steinberg", 1},
