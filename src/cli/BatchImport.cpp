@@ -1,8 +1,10 @@
 #include "cli/BatchImport.h"
 
 #include "cli/EscapedName.h"
+#include "cli/JsonListing.h"
+#include "cli/ListingWords.h"
 #include "cli/ProgressBar.h"
-#include "cli/UncategorisedReason.h"
+#include "cli/UncategorizedReason.h"
 
 #include <chrono>
 #include <set>
@@ -18,26 +20,9 @@ constexpr const char* kShadowedWarning =
 constexpr const char* kReplacedWarning =
     "warning: %s replaces %s, imported earlier in this run: both are named %s\n";
 
-std::string categoryName(TImgType t) {
-    return t == itUncategorized ? "Uncategorized" : std::string(imgTypeFolder(t));
-}
-
-// "transparent #RRGGBB\texact": entry 0 as written, "none" where no pixel can be at it,
-// "see-through+#RRGGBB" where the source's see-through pixels join those of that colour.
+// "transparent #RRGGBB\texact": what entry 0 holds, and whether the colours stay.
 std::string decisionText(const ConversionDecision& d) {
-    std::string zero = colorName(d.entryZero);
-    switch (d.indexZero) {
-    case IndexZero::noPixel:
-        zero = "none";
-        break;
-    case IndexZero::seeThroughAndColor:
-        zero = "see-through+" + zero;
-        break;
-    case IndexZero::ownSeeThrough:
-    case IndexZero::colorPixels:
-        break;
-    }
-    return "transparent " + zero + (d.exact() ? "\texact" : "\treduced");
+    return "transparent " + transparentText(d) + "\t" + colorsText(d);
 }
 
 // Lists each file as the run finishes it and counts the outcomes.
@@ -45,7 +30,8 @@ class BatchListing : public ImportRunObserver {
 public:
     BatchListing(const CliOptions& options, const std::vector<std::string>& files, std::FILE* out,
                  std::FILE* err)
-        : options_(options), files_(files), out_(out), err_(err), bar_(err, files.size()) {}
+        : options_(options), files_(files), out_(out), err_(err),
+          bar_(err, files.size(), !options.quiet) {}
 
     bool goOnAfterError() const override { return true; }
     void fileDone(std::size_t index, const ImportOutcome& outcome) override {
@@ -63,8 +49,15 @@ public:
     void notOnDisk(const std::string& path, const std::string& message) override {
         bar_.clear();
         std::fprintf(err_, "failed: %s\n", message.c_str());
+        listProblem(message);
         counts.imported -= int(written_.erase(path));
         ++counts.failed;
+    }
+    // A failure that belongs to no one file, in the JSON listing too.
+    void listProblem(const std::string& message) const {
+        if (options_.json) {
+            std::fprintf(out_, "%s\n", jsonProblemLine(message).c_str());
+        }
     }
     // Before the summary or a failed wait for the disk is printed.
     void clearProgress() { bar_.clear(); }
@@ -73,6 +66,7 @@ public:
 
 private:
     void report(const ImportOutcome& r, const std::string& path) const;
+    void listLine(const ImportOutcome& r, const std::string& path) const;
     void count(const ImportOutcome& r);
 
     const CliOptions& options_;
@@ -83,7 +77,32 @@ private:
     std::set<std::string> written_;
 };
 
+// The file's line on standard output, then its problems on standard error; with --quiet, a
+// file that went in has no line.
 void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath) const {
+    const bool wentIn = r.kind == ImportOutcome::Imported || r.kind == ImportOutcome::Planned;
+    if (options_.json && !(options_.quiet && wentIn)) {
+        std::fprintf(out_, "%s\n", jsonFileLine(r, sourcePath, options_.maker2003).c_str());
+    } else if (!options_.json && !(options_.quiet && wentIn)) {
+        listLine(r, sourcePath);
+    }
+    const std::string path = escapedName(sourcePath);
+    const std::string output = escapedName(r.output);
+    if (r.kind == ImportOutcome::Rejected) {
+        std::fprintf(err_, "rejected: %s\n", escapedName(r.message).c_str());
+    } else if (r.kind == ImportOutcome::NotExported || r.kind == ImportOutcome::Failed) {
+        std::fprintf(err_, "failed: %s: %s\n", path.c_str(), escapedName(r.message).c_str());
+    }
+    if (!r.shadowedBy.empty()) {
+        std::fprintf(err_, kShadowedWarning, output.c_str(), escapedName(r.shadowedBy).c_str());
+    }
+    if (!r.replaces.empty()) {
+        std::fprintf(err_, kReplacedWarning, path.c_str(), escapedName(r.replaces).c_str(),
+                     output.c_str());
+    }
+}
+
+void BatchListing::listLine(const ImportOutcome& r, const std::string& sourcePath) const {
     const std::string path = escapedName(sourcePath);
     const std::string output = escapedName(r.output);
     switch (r.kind) {
@@ -97,22 +116,12 @@ void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath)
         break;
     case ImportOutcome::Uncategorized:
         std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,
-                     uncategorisedReason(r.width, r.height, options_.maker2003).c_str());
+                     uncategorizedReason(r.width, r.height, options_.maker2003).c_str());
         break;
     case ImportOutcome::Rejected:
-        std::fprintf(err_, "rejected: %s\n", escapedName(r.message).c_str());
-        break;
     case ImportOutcome::NotExported:
     case ImportOutcome::Failed:
-        std::fprintf(err_, "failed: %s: %s\n", path.c_str(), escapedName(r.message).c_str());
         break;
-    }
-    if (!r.shadowedBy.empty()) {
-        std::fprintf(err_, kShadowedWarning, output.c_str(), escapedName(r.shadowedBy).c_str());
-    }
-    if (!r.replaces.empty()) {
-        std::fprintf(err_, kReplacedWarning, path.c_str(), escapedName(r.replaces).c_str(),
-                     output.c_str());
     }
 }
 
@@ -158,6 +167,7 @@ BatchCounts BatchImport::run() {
     } catch (const std::exception& e) {
         listing.clearProgress();
         std::fprintf(err_, "failed: %s\n", e.what());
+        listing.listProblem(e.what());
         ++listing.counts.failed;
     }
     BatchCounts counts = listing.counts;

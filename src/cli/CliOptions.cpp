@@ -137,7 +137,7 @@ CliOptions parseCommandLine(const std::vector<std::string>& args) {
         rowOf(code).apply(parsed, optarg != nullptr ? optarg : "");
     }
     options.paths.assign(argv.begin() + optind, argv.begin() + argc);
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
     applyLevel(options.settings, parsed.level);

@@ -22,8 +22,11 @@ struct CliOptions {
     bool maker2003 = false;
     bool recursive = false;
     bool dryRun = false;
-    int jobs = 0; // 0: one per core
+    int jobs = 0;       // 0: one per core
+    bool quiet = false; // only problems are printed
+    bool json = false;  // the listing as one JSON object a line
     bool help = false;
+    bool version = false;
     std::vector<std::string> paths;
 };
 

@@ -107,7 +107,7 @@ std::string text(const char* s) {
 }
 
 // clang-format off
-const std::array<OptionInfo, 13> kOptions = {{
+const std::array<OptionInfo, 16> kOptions = {{
     {"--project", nullptr, [] { return text("DIR"); },
      [] { return text("the game project folder (the one holding RPG_RT.ini)"); },
      [](ParsedOptions& p, const std::string& v) { p.options.settings.projectFolder = v; }},
@@ -153,7 +153,7 @@ const std::array<OptionInfo, 13> kOptions = {{
                       "Battle2, BattleCharSet, BattleWeapon, Frame, System2; any letter case); "
                       "files whose size does not fit it are rejected. Without it, files whose "
                       "size belongs to exactly one resource kind are sorted there and the "
-                      "others are listed as uncategorised and not imported."); },
+                      "others are listed as uncategorized and not imported."); },
      applyCategory},
     {"--rm2003", nullptr, nullptr,
      [] { return text("also sort into the RPG Maker 2003 categories (Battle2, BattleCharSet, "
@@ -170,8 +170,18 @@ const std::array<OptionInfo, 13> kOptions = {{
      [] { return text("print each file's size, category, output path, transparent colour and "
                       "whether its colours stay exact or are reduced, and write nothing"); },
      [](ParsedOptions& p, const std::string&) { p.options.dryRun = true; }},
+    {"--quiet", "-q", nullptr,
+     [] { return text("print only problems: no line for a file that went in, no summary and no "
+                      "progress bar"); },
+     [](ParsedOptions& p, const std::string&) { p.options.quiet = true; }},
+    {"--json", nullptr, nullptr,
+     [] { return text("list each file, each problem and the summary as one JSON object a line "
+                      "(see below)"); },
+     [](ParsedOptions& p, const std::string&) { p.options.json = true; }},
     {"--help", "-h", nullptr, [] { return text("show this text"); },
      [](ParsedOptions& p, const std::string&) { p.options.help = true; }},
+    {"--version", nullptr, nullptr, [] { return text("show the program's name and version"); },
+     [](ParsedOptions& p, const std::string&) { p.options.version = true; }},
 }};
 // clang-format on
 

@@ -1,12 +1,25 @@
 #include "cli/ProgressBar.h"
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace pelmora {
 
-ProgressBar::ProgressBar(std::FILE* stream, std::size_t total)
-    : stream_(stream), total_(total), enabled_(isatty(fileno(stream)) == 1 && total > 0) {
+namespace {
+
+// A terminal that takes "\r\033[K": not a dumb one, nor one that does not say what it is.
+bool drawsInPlace(std::FILE* stream) {
+    const char* term = std::getenv("TERM");
+    return isatty(fileno(stream)) == 1 && term != nullptr && *term != '\0' &&
+           std::string_view(term) != "dumb";
+}
+
+} // namespace
+
+ProgressBar::ProgressBar(std::FILE* stream, std::size_t total, bool wanted)
+    : stream_(stream), total_(total), enabled_(wanted && total > 0 && drawsInPlace(stream)) {
     draw();
 }
 

@@ -5,11 +5,12 @@
 
 namespace pelmora {
 
-// A one-line progress bar redrawn in place; silent unless the stream is a terminal.
+// A one-line progress bar redrawn in place; silent unless it is `wanted` and the stream is
+// a terminal that takes control sequences (TERM set, and not "dumb").
 // Not thread-safe: the caller serialises it with its other output.
 class ProgressBar {
 public:
-    ProgressBar(std::FILE* stream, std::size_t total);
+    ProgressBar(std::FILE* stream, std::size_t total, bool wanted = true);
     ~ProgressBar();
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;

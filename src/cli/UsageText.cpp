@@ -19,14 +19,14 @@ namespace {
 
 constexpr const char* kUsageHead = R"(Usage: pelmora-import --project DIR [options] PATH...
 
-Imports image files into an RPG Maker 2000/2003 game project: each file is sorted
-into a resource category by its pixel size, given a palette of 256 entries (its
-own colours where they fit, else a reduction) whose entry 0 is the transparent
-colour, and written as an 8-bit PNG or XYZ file into the project's folder for that
-category, under the source file's name.
+Imports image files into an RPG Maker 2000/2003 game project: each file is
+sorted into a resource category by its pixel size, given a palette of 256
+entries (its own colours where they fit, else a reduction) whose entry 0 is the
+transparent colour, and written as an 8-bit PNG or XYZ file into the project's
+folder for that category, under the source file's name.
 
-PATH may be image files (bmp, ico, emf, wmf, jpg, jpeg, png, gif, xyz) or folders,
-whose image files are taken in name order.
+PATH may be image files (bmp, ico, emf, wmf, jpg, jpeg, png, gif, xyz) or
+folders, whose image files are taken in name order.
 
 Options:
 )";
@@ -35,26 +35,36 @@ constexpr const char* kUsageTail = R"(
 The game draws palette entry 0 as transparent (and ignores a PNG's tRNS and
 alpha). --transparent source keeps what the source itself leaves out: for an
 indexed source (PNG, BMP, GIF, XYZ) the pixels of its palette entry 0, e.g. the
-teal ground of an RPG Maker CharSet; for a source with alpha (RGBA or grey + alpha
-PNG, tRNS, a GIF's transparent index, an icon mask) the pixels whose alpha is
-below 128, the others in their own colours, e.g. the clear ground of a sprite; for
-a source with neither (JPEG, BMP of more than 8 bits, plain PNG) no pixel, e.g. a
-photograph, whose entry 0 holds a colour no pixel has ("transparent none" in
---dry-run). The other kinds also leave out what a source with alpha leaves out,
-and add every pixel of their colour ("transparent see-through+#RRGGBB" in
---dry-run; top-left on a see-through pixel adds none). Entry 0 is then exactly
-that colour, and no pixel of another colour joins it, except in a source without
-alpha whose colours stay exact or are reduced to the classic palette: there a
-colour the image lacks takes its nearest palette colour, with all its pixels.
+teal ground of an RPG Maker CharSet; for a source with alpha (RGBA or grey +
+alpha PNG, tRNS, a GIF's transparent index, an icon mask) the pixels whose
+alpha is below 128, the others in their own colours, e.g. the clear ground of a
+sprite; for a source with neither (JPEG, BMP of more than 8 bits, plain PNG) no
+pixel, e.g. a photograph, whose entry 0 holds a colour no pixel has
+("transparent none" in --dry-run). The other kinds also leave out what a source
+with alpha leaves out, and add every pixel of their colour ("transparent
+see-through+#RRGGBB" in --dry-run; top-left on a see-through pixel adds none).
+Entry 0 is then exactly that colour, and no pixel of another colour joins it,
+except in a source without alpha whose colours stay exact or are reduced to the
+classic palette: there a colour the image lacks takes its nearest palette
+colour, with all its pixels.
 
-An existing output file of the same name is replaced; where two sources give the
-same output file, the later one on the command line wins. The game looks a
-resource up as .bmp, then .png, then .xyz: a warning names an older file that it
-would show instead of the one written.
+--json writes standard output as one JSON object a line: for each file
+{"type":"file"} with its source, output, category, width, height, transparent
+and colors (as --dry-run says them), outcome (imported, planned, uncategorized,
+rejected or failed) and message, null where not known; for a path that could
+not be looked at {"type":"problem"} with its message; and last
+{"type":"summary"} with the counts. Text that is not UTF-8 is written with
+U+FFFD and its key listed in "not_utf8". Problems also go to standard error as
+text.
+
+An existing output file of the same name is replaced; where two sources give
+the same output file, the later one on the command line wins. The game looks a
+resource up as .bmp, then .png, then .xyz: a warning names an older file that
+it would show instead of the one written.
 
 Exit status: 0 when every file was imported, 1 when some were rejected,
-uncategorised or failed (the others are still written), 2 for a usage error or a
-folder that is not a game project.
+uncategorized or failed (the others are still written), 2 for a usage error or
+a folder that is not a game project.
 )";
 
 constexpr std::size_t kHelpIndent = 21;

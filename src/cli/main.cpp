@@ -3,9 +3,11 @@
 #include "cli/CliOptions.h"
 #include "cli/EscapedName.h"
 #include "cli/FileCollection.h"
+#include "cli/JsonListing.h"
 #include "imagefile/Picture.h"
 #include "platform/Exceptions.h"
 #include "platform/TemporaryFiles.h"
+#include "platform/Version.h"
 #include "project/ProjectInfos.h"
 
 #include <cerrno>
@@ -22,11 +24,19 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 
-void printSummary(const BatchCounts& c, bool dryRun) {
+void printSummary(const BatchCounts& c, const CliOptions& options) {
+    if (options.quiet) {
+        return;
+    }
+    if (options.json) {
+        std::printf("%s\n", jsonSummaryLine(c, options.dryRun).c_str());
+        return;
+    }
+    const bool dryRun = options.dryRun;
     // Named only when it happened, so that the usual line stays as it was.
     const std::string replaced =
         c.replaced > 0 ? ", replaced by a later file " + std::to_string(c.replaced) : "";
-    std::printf("%s %d, uncategorised %d, rejected %d, failed %d%s, in %.2f s\n",
+    std::printf("%s %d, uncategorized %d, rejected %d, failed %d%s, in %.2f s\n",
                 dryRun ? "would import" : "imported", c.imported, c.uncategorized, c.rejected,
                 c.failed, replaced.c_str(), c.seconds);
 }
@@ -78,6 +88,10 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText().c_str(), stdout);
         return withOutputChecked(0);
     }
+    if (options.version) {
+        std::printf("pelmora-import %s\n", kProgramVersion);
+        return withOutputChecked(0);
+    }
     prepareSignals();
     try {
         registerPictureFormats();
@@ -86,6 +100,9 @@ int main(int argc, char* argv[]) {
         CollectedFiles collected = collectImageFiles(options.paths, options.recursive);
         for (const std::string& problem : collected.problems) {
             std::fprintf(stderr, "failed: %s\n", escapedName(problem).c_str());
+            if (options.json) {
+                std::printf("%s\n", jsonProblemLine(problem).c_str());
+            }
         }
         for (const std::string& folder : collected.foldersWithoutImages) {
             std::fprintf(stderr, "warning: %s: no image files in this folder\n",
@@ -95,7 +112,7 @@ int main(int argc, char* argv[]) {
         BatchImport batch(options, std::move(collected.files), stdout, stderr);
         BatchCounts counts = batch.run();
         counts.failed += int(collected.problems.size());
-        printSummary(counts, options.dryRun);
+        printSummary(counts, options);
         return withOutputChecked(exitStatusOf(counts));
     } catch (const ERM2kInvalidPath& e) {
         const std::string& folder = options.settings.projectFolder;

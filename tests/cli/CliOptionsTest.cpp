@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace pelmora;
 
 namespace {
@@ -151,6 +153,10 @@ using Items = std::vector<std::pair<std::string, std::string>>;
 
 TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
     const std::string help = usageText();
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LT(line.size(), 80u) << "too wide for a terminal of 80 columns: " << line;
+    }
     for (const OptionInfo& row : optionTable()) {
         // "  --project DIR ", "  -j, --jobs N ", "  --rm2003 ".
         std::string label = row.shortName != nullptr ? std::string(row.shortName) + ", " : "";

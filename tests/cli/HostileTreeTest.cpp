@@ -88,7 +88,7 @@ TEST_F(HostileTree, TheSameFileReachedTwiceIsImportedOnce) {
     const ChildOutcome r = run({file, source.string(), roundabout, file});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(reportLines(r.out).size(), 1u) << r.out;
-    EXPECT_EQ(summaryOf(r), "imported 1, uncategorised 0, rejected 0, failed 0");
+    EXPECT_EQ(summaryOf(r), "imported 1, uncategorized 0, rejected 0, failed 0");
 }
 
 TEST_F(HostileTree, ALongLegalFileNameIsWrittenAsTheDryRunPromised) {
@@ -132,7 +132,7 @@ TEST_F(HostileTree, NamingA2003CategoryImpliesThe2003Kinds) {
     }
 }
 
-TEST_F(HostileTree, TheUncategorisedLineSaysWhatIsTrue) {
+TEST_F(HostileTree, TheUncategorizedLineSaysWhatIsTrue) {
     writeBmp(source / "arena.bmp", 640, 640);  // Battle2 of RPG Maker 2003 only
     writeBmp(source / "screen.bmp", 320, 240); // several kinds
     writeBmp(source / "square.bmp", 100, 100); // no kind of exactly this size

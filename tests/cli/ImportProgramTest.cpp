@@ -134,7 +134,7 @@ TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
         run(withProject({sample(kCharSet), sample(kFaceSet), sample(kSystem), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1) << r.err; // the photograph has no category of its own
     EXPECT_NE(r.out.find("kodim01.jpg\t640x480\tUncategorized"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("imported 3, uncategorised 1, rejected 0, failed 0"), std::string::npos)
+    EXPECT_NE(r.out.find("imported 3, uncategorized 1, rejected 0, failed 0"), std::string::npos)
         << r.out;
     const std::tuple<const char*, int, int> outputs[] = {{"CharSet/Actor1.png", 288, 256},
                                                          {"FaceSet/Actor1.png", 192, 192},
@@ -247,7 +247,7 @@ TEST_F(ImportProgram, AFileThatCannotBeWrittenFailsAndTheOthersGoOn) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("failed: " + sample(kFaceSet).string() + ": "), std::string::npos)
         << r.err;
-    EXPECT_NE(r.out.find("imported 1, uncategorised 0, rejected 0, failed 1"), std::string::npos)
+    EXPECT_NE(r.out.find("imported 1, uncategorized 0, rejected 0, failed 1"), std::string::npos)
         << r.out;
     EXPECT_TRUE(fs::exists(project / "System/System.png"));
 }
@@ -369,7 +369,7 @@ TEST_F(ImportProgram, FoldersGiveTheirImageFilesInNameOrder) {
         EXPECT_EQ(listedSources(r.out), c.sources) << r.out;
         // Nothing else was tried: no file of the folder was rejected.
         EXPECT_NE(r.out.find("would import " + std::to_string(c.sources.size()) +
-                             ", uncategorised 0, rejected 0, failed 0"),
+                             ", uncategorized 0, rejected 0, failed 0"),
                   std::string::npos)
             << r.out;
         EXPECT_EQ(r.err, "");
@@ -484,7 +484,7 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     EXPECT_EQ(lines[1], good.string() + " -> " + (project / "System/good.png").string());
     EXPECT_TRUE(std::regex_match(
         lines[2],
-        std::regex(R"(imported 1, uncategorised 1, rejected 2, failed 1, in \d+\.\d\d s)")))
+        std::regex(R"(imported 1, uncategorized 1, rejected 2, failed 1, in \d+\.\d\d s)")))
         << lines[2];
     EXPECT_TRUE(fs::exists(project / "System/good.png"));
     EXPECT_FALSE(fs::exists(project / "Picture"));
@@ -493,7 +493,7 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     EXPECT_EQ(dry.status, 1);
     EXPECT_TRUE(std::regex_match(
         linesOf(dry.out).back(),
-        std::regex(R"(would import 1, uncategorised 0, rejected 0, failed 1, in \d+\.\d\d s)")))
+        std::regex(R"(would import 1, uncategorized 0, rejected 0, failed 1, in \d+\.\d\d s)")))
         << dry.out;
 }
 

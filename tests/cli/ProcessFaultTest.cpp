@@ -152,7 +152,7 @@ TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
     }
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("imported 1, uncategorised 0, rejected 0, failed 2", 0), 0u)
+    EXPECT_EQ(lines.back().rfind("imported 1, uncategorized 0, rejected 0, failed 2", 0), 0u)
         << lines.back();
 }
 

@@ -270,7 +270,7 @@ TEST_F(ImportRunTest, BadJobsAndOptionsAreRefusedBeforeAnythingIsWritten) {
         std::function<void(ImportSettings&)> change;
     };
     const Case cases[] = {
-        {"uncategorised", itUncategorized, [](ImportSettings&) {}},
+        {"uncategorized", itUncategorized, [](ImportSettings&) {}},
         {"no category", itNone, [](ImportSettings&) {}},
         {"PNG level 10", itCharSet,
          [](ImportSettings& s) { s.setLevel(TImportFileType::png, 10); }},

@@ -1,4 +1,4 @@
-#include "cli/UncategorisedReason.h"
+#include "cli/UncategorizedReason.h"
 
 #include "catalogue/ImgTypes.h"
 #include "platform/Text.h"
@@ -26,7 +26,7 @@ TImgTypes exactKinds(std::int32_t width, std::int32_t height) {
 
 } // namespace
 
-std::string uncategorisedReason(std::int32_t width, std::int32_t height, bool maker2003) {
+std::string uncategorizedReason(std::int32_t width, std::int32_t height, bool maker2003) {
     const TImgTypes exact = exactKinds(width, height);
     const TImgType important = GetImportantImgType(exact);
     if (!maker2003 && isMaker2003Only(important)) {
