@@ -1,32 +1,35 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing.
 JOBS ?= $(shell nproc)
-RELEASE_DIR ?= build/release
-TEST_DIR ?= build/test
 ASAN_DIR ?= build/asan
 TSAN_DIR ?= build/tsan
 # CI sets WERROR=ON; a user's build never fails on a warning a newer compiler adds.
 WERROR ?= OFF
-# CI tests the Release build that packagers pick; RelWithDebInfo keeps debugging easy.
-TEST_BUILD_TYPE ?= RelWithDebInfo
+# `make run` and `make test` share one build, so that a newcomer compiles the program once:
+# Release, the build packagers pick; another type gets a tree of its own
+# (make test TEST_BUILD_TYPE=RelWithDebInfo builds in build/relwithdebinfo).
+TEST_BUILD_TYPE ?= Release
+BUILD_DIR ?= build/$(shell echo $(TEST_BUILD_TYPE) | tr A-Z a-z)
 CTEST = ctest --output-on-failure -j $(JOBS)
 space := $(subst ,, )
 
-.PHONY: deps run build test sanitize tsan bench fuzz format clean
+.PHONY: deps configure run build test sanitize tsan bench fuzz format clean
 
 deps:
 	bash scripts/install-deps
 
-build: deps
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPELMORA_TESTS=OFF
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(TEST_BUILD_TYPE) -DPELMORA_WERROR=$(WERROR)
+
+# The two programs only; the tests come with `make test`, in the same tree.
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target pelmora pelmora-import
 
 run: build
-	$(RELEASE_DIR)/src/app/pelmora
+	$(BUILD_DIR)/src/app/pelmora
 
-test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=$(TEST_BUILD_TYPE) -DPELMORA_WERROR=$(WERROR)
-	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && $(CTEST)
+test: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && $(CTEST)
 
 # The whole tree, windows included, under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
