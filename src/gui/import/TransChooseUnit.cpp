@@ -5,10 +5,13 @@
 #include "gui/services/WindowPlacement.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pelmora {
 
@@ -20,23 +23,31 @@ const QString kCaption = QStringLiteral("Choose transparent color");
 
 constexpr int kPanelHeight = 40;
 
-// The panel keeps its OK button 8 pixels from its right edge as the window is resized.
+// The panel keeps its OK button 8 pixels from its right edge as the window is resized, and
+// the pixel cursor's text in the room left of it.
 class ButtonPanel : public QWidget {
 public:
-    ButtonPanel(QWidget* parent, QPushButton*& button) : QWidget(parent) {
+    ButtonPanel(QWidget* parent, QPushButton*& button, QLabel*& label) : QWidget(parent) {
         setObjectName(QStringLiteral("DescPanel"));
         setFixedHeight(kPanelHeight);
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("PixelLbl"));
         button = new QPushButton(QStringLiteral("&OK"), this);
         button->setObjectName(QStringLiteral("OkBtn"));
         button->resize(73, 25);
         button_ = button;
+        label_ = label;
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { button_->move(width() - 8 - button_->width(), 8); }
+    void resizeEvent(QResizeEvent*) override {
+        button_->move(width() - 8 - button_->width(), 8);
+        label_->setGeometry(8, 8, std::max(0, button_->x() - 16), button_->height());
+    }
 
 private:
     QPushButton* button_ = nullptr;
+    QLabel* label_ = nullptr;
 };
 
 } // namespace
@@ -50,6 +61,7 @@ TTransChooseForm::TTransChooseForm(QWidget* parent)
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setAccessibleName(QStringLiteral("Image"));
+    ScrollBox1->setFocusPolicy(Qt::NoFocus); // the picture itself takes the keys
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette ground = ScrollBox1->viewport()->palette();
@@ -60,11 +72,17 @@ TTransChooseForm::TTransChooseForm(QWidget* parent)
 
     Image = new TransparentImage;
     Image->setObjectName(QStringLiteral("Image"));
-    Image->setAccessibleName(QStringLiteral("Click the transparent color"));
+    Image->setAccessibleName(
+        QStringLiteral("Click the transparent color, or pick it with the arrow keys and Space"));
     ScrollBox1->setWidget(Image);
     connect(Image, &TransparentImage::clicked, this, &TTransChooseForm::ImageClick);
 
-    DescPanel = new ButtonPanel(this, OkBtn);
+    DescPanel = new ButtonPanel(this, OkBtn, PixelLbl);
+    connect(Image, &TransparentImage::cursorChanged, this, [this] {
+        PixelLbl->setText(Image->cursorText());
+        const QPoint at = Image->cursorPixel();
+        ScrollBox1->ensureVisible(at.x(), at.y(), 8, 8);
+    });
     OkBtn->setDefault(true);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
 

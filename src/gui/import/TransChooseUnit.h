@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QWidget;
@@ -14,8 +15,8 @@ namespace pelmora {
 class TransparentImage;
 
 // The transparent-colour chooser: the reduced image on a light blue ground, where a click
-// picks the colour that the game will not draw. A resizable window of 560 x 426 outer
-// pixels.
+// (or the picture's pixel cursor and Space) picks the colour that the game will not draw.
+// A resizable window of 560 x 426 outer pixels.
 class TTransChooseForm : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ public:
     QScrollArea* ScrollBox1 = nullptr;
     TransparentImage* Image = nullptr;
     QWidget* DescPanel = nullptr;
+    QLabel* PixelLbl = nullptr; // the keyboard's pixel cursor: where, and which colour
     QPushButton* OkBtn = nullptr;
 
 protected:

@@ -3,10 +3,14 @@
 #include "gui/import/TransChooseUnitImage.h"
 #include "import/Conversion.h"
 #include "import/ImportRun.h"
+#include "import/TransparentChoice.h"
 #include "support/LibpngReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -171,6 +175,57 @@ TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
               (std::array<std::uint8_t, 3>{redOf(clicked), greenOf(clicked), blueOf(clicked)}));
     EXPECT_TRUE(png.transparency);
     EXPECT_EQ(dialogs.dialogsShown, std::vector<QDialog*>{&form});
+}
+
+// Keyboard alone: Tab reaches the picture, whose cursor starts at the top-left pixel; the
+// arrows move it (Shift: by eight), the panel and the accessibility bus say where it is and
+// which colour is there; Space picks it, Tab and Enter confirm. The written file has that
+// colour at index 0.
+TEST_F(TransChooseTest, AColorIsPickedWithTheKeyboardAlone) {
+    FormObserver observer(form);
+    Color picked = kBlack;
+    dialogs.dialogAnswers.push_back([&](QDialog& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), form.OkBtn);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.Image);
+        EXPECT_EQ(form.Image->cursorPixel(), QPoint(0, 0));
+        QTest::keyClick(form.Image, Qt::Key_Right);
+        QTest::keyClick(form.Image, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(form.Image, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(form.Image, Qt::Key_Left, Qt::ShiftModifier); // stops at the edge
+        QTest::keyClick(form.Image, Qt::Key_Right, Qt::ShiftModifier);
+        const QPoint at(8, 16);
+        EXPECT_EQ(form.Image->cursorPixel(), at);
+        picked = working->pixel(at.x(), at.y());
+        EXPECT_NE(picked, form.transparentColor());
+        const QString said =
+            QStringLiteral("Pixel 8, 16: ") + QString::fromStdString(colorName(picked));
+        EXPECT_EQ(form.PixelLbl->text(), said);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(form.Image)->text(QAccessible::Description),
+                  said);
+        QTest::keyClick(form.Image, Qt::Key_Space);
+        EXPECT_EQ(form.transparentColor(), picked);
+        EXPECT_EQ(form.PixelLbl->text(), said + QStringLiteral(", transparent"));
+        QTest::keyClick(form.Image, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.OkBtn);
+        QTest::keyClick(form.OkBtn, Qt::Key_Return);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        return form.result() == QDialog::Accepted;
+    });
+    test::TempDir temp;
+    std::ofstream(temp / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
+    ImportSettings settings;
+    settings.projectFolder = temp.path().string();
+    settings.transparent.kind = TransparentChoice::choose;
+    const auto source = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
+    ImportRun(settings, {{itCharSet, source.string()}}).run(observer);
+    const auto png = test::decodeWithLibpng(test::readFileBytes(temp / "CharSet/Actor1.png"));
+    EXPECT_EQ(png.palette[0],
+              (std::array<std::uint8_t, 3>{redOf(picked), greenOf(picked), blueOf(picked)}));
+    EXPECT_EQ(png.pixels[16 * 288 + 8], 0);
 }
 
 TEST_F(TransChooseTest, AnAlphaSourceShowsItsSeeThroughPixelsAndTheyCannotBePicked) {
