@@ -106,6 +106,7 @@ void Catalogue::AddItems(const std::vector<std::string>& files, int mode, bool a
                                   : singleImgType(TImgType(mode));
     FrozenLists frozen(*this, allowed);
     for (const std::string& path : files) {
+        view_.progressFile(path);
         AddItemChecked(path, allowed, &picture, !showErrors);
         view_.stepProgress();
         if (view_.cancelRequested()) {
@@ -130,6 +131,7 @@ void Catalogue::moveSelected(TImgType source, TImgType target) {
             ++i;
             continue;
         }
+        view_.progressFile(GetItem(source, i));
         if (AddItemChecked(GetItem(source, i), singleImgType(target), &picture, false)) {
             RemoveItem(source, i);
         } else {

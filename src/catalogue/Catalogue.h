@@ -28,6 +28,8 @@ public:
 
     virtual void startProgress(const std::string& caption, int max) = 0;
     virtual void stepProgress() = 0;
+    // The file the bulk operation works on now.
+    virtual void progressFile(const std::string& path) { (void)path; }
     virtual void endProgress() = 0;
     // The user asked a bulk operation to stop; it ends after the file in hand.
     virtual bool cancelRequested() const { return false; }

@@ -33,6 +33,7 @@ bool ImportRunObserver::cancelRequested() {
 bool ImportRunObserver::chooseTransparentColor(Bitmap&, const SeeThroughMask&, const std::string&) {
     return false;
 }
+void ImportRunObserver::fileInHand(std::size_t, const std::string&) {}
 void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
 void ImportRunObserver::notOnDisk(const std::string&, const std::string&) {}
 void ImportRunObserver::waitingForProject(const std::string&) {}
@@ -271,6 +272,7 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
     if (job.category != itNone && !dryRun_ && (i == 0 || job.category != jobs_[i - 1].category)) {
         createCategoryFolder(job.category, settings_);
     }
+    observer.fileInHand(i, job.sourcePath);
     pipeline.await(i, [&] { observer.keepAlive(); });
     if (file.outOfMemory) {
         retryAlone(job, file);

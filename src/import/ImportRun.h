@@ -72,6 +72,8 @@ public:
     // transparent flag itself.
     virtual bool chooseTransparentColor(Bitmap& working, const SeeThroughMask& seeThrough,
                                         const std::string& sourcePath);
+    // File `index` of the jobs, from `sourcePath`, is the one the run waits for next.
+    virtual void fileInHand(std::size_t index, const std::string& sourcePath);
     // File `index` of the jobs is done; `outcome` says how, the one record of what became
     // of it: written or planned, not exported (the run goes on), shadowed, replacing an
     // earlier source, rejected or failed.

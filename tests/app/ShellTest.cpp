@@ -62,7 +62,7 @@ TEST_F(Shell, SixWindowsInOrderWithTheirCaptions) {
         EXPECT_EQ(all[i]->isVisible(), i == 0) << names[i].toStdString();
     }
     EXPECT_EQ(all[1]->size(), QSize(345, 303));
-    EXPECT_EQ(all[2]->size(), QSize(409, 41));
+    EXPECT_EQ(all[2]->size(), QSize(409, 66)); // a line above the bar for the file in hand
     EXPECT_EQ(all[4]->size(), QSize(225, 89));
     EXPECT_EQ(all[5]->size(), QSize(313, 223));
     EXPECT_EQ(QApplication::applicationName(), "Pelmora 2000");

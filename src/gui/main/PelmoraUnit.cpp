@@ -328,6 +328,10 @@ void TPelmoraForm::startProgress(const std::string& caption, int max) {
     StartProgressTracking(QString::fromStdString(caption), max);
 }
 
+void TPelmoraForm::progressFile(const std::string& path) {
+    ProgressForm->showFile(fromNativePath(path));
+}
+
 QListWidget* TPelmoraForm::GetList(TImgType category) const {
     for (QListWidget* box : lists_) {
         if (box != nullptr && category != itNone && listType(box) == category) {

@@ -128,6 +128,7 @@ private:
     void showError(const std::string& text) override;
     void startProgress(const std::string& caption, int max) override;
     void stepProgress() override { StepProgressTracking(); }
+    void progressFile(const std::string& path) override;
     void endProgress() override { EndProgressTracking(); }
     bool cancelRequested() const override;
 

@@ -42,6 +42,9 @@ public:
             working, &form_, fromNativePath(lastPathComponent(sourcePath)), seeThrough);
     }
     bool cancelRequested() override { return ProgressForm->cancelRequested(); }
+    void fileInHand(std::size_t, const std::string& sourcePath) override {
+        ProgressForm->showFile(fromNativePath(sourcePath));
+    }
     // Another program imports into the project; Cancel stays available while this one waits.
     void waitingForProject(const std::string&) override {
         ProgressForm->setWindowTitle(kWaitingCaption);

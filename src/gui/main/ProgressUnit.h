@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -17,9 +18,12 @@ public:
 
     // Shows the window for a new operation, with nothing asked of it yet.
     void start(const QString& caption, int max);
+    // "3 of 10: hero.png" above the bar: the file in hand, counted from 1.
+    void showFile(const QString& path);
     bool cancelRequested() const { return cancelRequested_; }
     void requestCancel();
 
+    QLabel* FileLbl = nullptr;
     QProgressBar* Bar = nullptr;
     QPushButton* CancelBtn = nullptr;
 

@@ -259,13 +259,18 @@ TEST_F(MainWindowTest, BulkAddingMovesTheBarAndRepaintsTheListOnlyAtTheEnd) {
     test::PaintCounter counter;
     main.list(itUncategorized)->viewport()->installEventFilter(&counter);
     int paintsWhileAdding = 0, steps = 0;
+    QStringList said; // the line above the bar as each file is done
     QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged, [&](int value) {
         steps += value > 0;
         paintsWhileAdding = counter.paints;
+        said.append(ProgressForm->FileLbl->text());
     });
     main.AddItems(files, 0);
     QTest::qWait(50);
     EXPECT_EQ(steps, 40);
+    ASSERT_EQ(said.size(), 41); // reset to 0, then each file
+    EXPECT_EQ(said[1], "1 of 40: f0.bmp");
+    EXPECT_EQ(said[40], "40 of 40: f39.bmp");
     // At most the greyed look of the disabled window, not one repaint per file.
     EXPECT_LE(paintsWhileAdding, 1);
     EXPECT_GT(counter.paints, paintsWhileAdding);

@@ -189,6 +189,7 @@ TEST_F(WindowImportTest, XyzImportWithTheChooserConfirmedForTheFirstFileOnly) {
     // The first file: click its top-left pixel and confirm; the others: the close box.
     dialogs.dialogAnswers.push_back([](QDialog& dialog) {
         auto& chooser = dynamic_cast<TTransChooseForm&>(dialog);
+        EXPECT_EQ(ProgressForm->FileLbl->text(), "1 of 7: Template.png") << "the file in hand";
         QTest::mouseClick(chooser.Image, Qt::LeftButton, {}, QPoint(0, 0));
         return true;
     });
