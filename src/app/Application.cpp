@@ -1,24 +1,10 @@
 #include "app/Application.h"
 
-#include "gui/services/ModalDialogs.h"
-
 #include <QFont>
 
 #include <exception>
 
 namespace pelmora {
-
-QString messageWithFullStop(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
-        return message + QLatin1Char('.');
-    }
-    return message;
-}
-
-void showUnhandledException(const QString& message) {
-    modalDialogs().showError(QApplication::activeWindow(), kApplicationTitle,
-                             messageWithFullStop(message));
-}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(kApplicationTitle);

@@ -4,6 +4,7 @@
 #include "gui/import/ImportFormUnit.h"
 #include "gui/import/TransChooseUnit.h"
 #include "gui/main/ProgressUnit.h"
+#include "gui/services/ErrorBox.h"
 #include "gui/services/ModalDialogs.h"
 #include "gui/services/NativePath.h"
 #include "gui/services/WindowPlacement.h"
@@ -11,6 +12,9 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+
+#include <exception>
+#include <optional>
 
 namespace pelmora {
 
@@ -26,6 +30,12 @@ const QString kUncategorizedNotice = QStringLiteral("You have uncategorized imag
 const QString kCancelledNotice = QStringLiteral(
     "The import was cancelled: %1 of %2 files were written into the project, each of them "
     "whole. The others were not written.");
+// %1 of %2 files.
+const QString kStoppedNotice = QStringLiteral(
+    "The import stopped at this error: %1 of %2 files were written into the project, each of "
+    "them whole. The others were not written.");
+const QString kNothingNotice =
+    QStringLiteral("Nothing was imported: no category other than \"Uncategorized\" holds a file.");
 const QString kShadowedNotice =
     QStringLiteral("The game looks a resource up as .bmp, then .png, then .xyz, so it keeps "
                    "showing an older file instead of these imported ones:");
@@ -94,15 +104,27 @@ void TPelmoraForm::PerformBtnClick() {
     ImportRun run(ImportForm->settings(), std::move(jobs));
     WindowImportObserver observer(*this);
     bool finished = true;
+    std::optional<QString> error;
     {
         ProgressTracking progress(*this, kImportingCaption, int(run.fileCount()));
-        finished = run.run(observer);
+        try {
+            finished = run.run(observer);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
     }
-    // Closing the window was the user's way to stop; no box then.
-    if (!finished && !closeWhenIdle_) {
+    if (error) {
+        // The error first, as for any other, then what it left behind.
+        showUnhandledException(*error);
+        modalDialogs().showInformation(this, kInformationCaption,
+                                       kStoppedNotice.arg(observer.written()).arg(run.fileCount()));
+    } else if (!finished && !closeWhenIdle_) {
+        // Closing the window was the user's way to stop; no box then.
         modalDialogs().showInformation(
             this, kInformationCaption,
             kCancelledNotice.arg(observer.written()).arg(run.fileCount()));
+    } else if (run.fileCount() == 0) {
+        modalDialogs().showInformation(this, kInformationCaption, kNothingNotice);
     }
     if (!observer.shadowed().isEmpty()) {
         modalDialogs().showInformation(this, kInformationCaption,

@@ -213,11 +213,14 @@ TEST_F(WindowImportTest, OnlyUncategorizedFilesGiveTheNoticeAndAnEmptyRun) {
     main.AddItems({QString::fromStdString((dir / "small.bmp").string())}, 0);
     answerOptions(0, 1);
     main.PerformBtnClick();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].kind, "information");
     EXPECT_EQ(dialogs.messages[0].caption, "Informationen");
     EXPECT_TRUE(
         dialogs.messages[0].text.startsWith("You have uncategorized image files selected."));
+    EXPECT_EQ(dialogs.messages[1].kind, "information");
+    EXPECT_EQ(dialogs.messages[1].text,
+              "Nothing was imported: no category other than \"Uncategorized\" holds a file.");
     EXPECT_EQ(ProgressForm->Bar->maximum(), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(project), fs::directory_iterator()), 1)
         << "no folder is made";
@@ -228,10 +231,16 @@ TEST_F(WindowImportTest, AMissingSourceEndsTheRunAtItsPlace) {
     fs::remove(dir / "b.bmp");
     answerOptions(0, 1);
     QTest::mouseClick(main.PerformBtn, Qt::LeftButton); // the error goes to the error box
-    ASSERT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].kind, "error");
     EXPECT_EQ(dialogs.messages[0].caption, "Pelmora 2000");
     EXPECT_NE(dialogs.messages[0].text.indexOf("b.bmp"), -1)
         << dialogs.messages[0].text.toStdString();
+    // Then what it left behind.
+    EXPECT_EQ(dialogs.messages[1].kind, "information");
+    EXPECT_EQ(dialogs.messages[1].text,
+              "The import stopped at this error: 1 of 3 files were written into the project, "
+              "each of them whole. The others were not written.");
     EXPECT_TRUE(fs::exists(project / "Monster" / "a.png"));
     EXPECT_FALSE(fs::exists(project / "Monster" / "c.png"));
     EXPECT_TRUE(main.isEnabled());
@@ -252,8 +261,9 @@ TEST_F(WindowImportTest, AFailedFinalSyncIsReported) {
     });
     QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
     EXPECT_TRUE(fs::exists(project / "Moved" / "a.png"));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].kind, "error");
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith("The import stopped at this error"));
     EXPECT_NE(dialogs.messages[0].text.indexOf("a.png"), -1)
         << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(main.isEnabled());
