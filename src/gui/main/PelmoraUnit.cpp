@@ -401,9 +401,10 @@ void TPelmoraForm::closeEvent(QCloseEvent* event) {
 
 QString TPelmoraForm::openDialogFilter() {
     static const char* const filters[][2] = {
-        {"All supported types (*.png, *.gif, *.pcx, *.gif, *.xyz, *.jpg, *.jpeg, *.bmp, *.emf, "
-         "*.wmf)",
-         "*.png;*.gif;*.pcx;*.cur;*.gif;*.ani;*.xyz;*.jpg;*.jpeg;*.bmp;*.emf;*.wmf"},
+        // Icons load like the rest, so they are offered with them.
+        {"All supported types (*.png, *.gif, *.pcx, *.gif, *.xyz, *.jpg, *.jpeg, *.bmp, *.ico, "
+         "*.emf, *.wmf)",
+         "*.png;*.gif;*.pcx;*.cur;*.gif;*.ani;*.xyz;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf"},
         {"RPG Maker Image types (*.png, *.bmp, *.xyz)", "*.png;*.bmp;*.xyz"},
         {"Portable Network Graphics (*.png)", "*.png"},
         {"GIF Image (*.gif)", "*.gif"},
@@ -413,6 +414,7 @@ QString TPelmoraForm::openDialogFilter() {
         {"JPEG Image (*.jpg)", "*.jpg"},
         {"JPEG Image (*.jpeg)", "*.jpeg"},
         {"Bitmaps (*.bmp)", "*.bmp"},
+        {"Icons (*.ico)", "*.ico"},
         {"Enhanced Meta File (*.emf)", "*.emf"},
         {"Windows Meta File (*.wmf)", "*.wmf"},
     };

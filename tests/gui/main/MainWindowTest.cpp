@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -286,16 +287,30 @@ TEST_F(MainWindowTest, FixedWindowWithoutMaximiseAndAccessibleLists) {
 TEST(OpenDialog, FilterListAndPreviewOfAnyReadableFormat) {
     TempDir dir;
     const QStringList filters = TPelmoraForm::openDialogFilter().split(";;");
-    ASSERT_EQ(filters.size(), 12);
+    ASSERT_EQ(filters.size(), 13);
     OpenPictureDialog dialog(nullptr, TPelmoraForm::openDialogFilter(), 0);
     // The dialog shows each description as it stands and filters by the patterns.
     EXPECT_EQ(dialog.selectedNameFilter(),
               "All supported types (*.png, *.gif, *.pcx, *.gif, *.xyz, *.jpg, *.jpeg, *.bmp, "
-              "*.emf, *.wmf)");
+              "*.ico, *.emf, *.wmf)");
     EXPECT_TRUE(filters[0].startsWith(
-        "All supported types (*.png, *.gif, *.pcx, *.gif, *.xyz, *.jpg, *.jpeg, *.bmp, *.emf, "
-        "*.wmf) (*.png *.gif *.pcx *.cur *.gif *.ani *.xyz"));
+        "All supported types (*.png, *.gif, *.pcx, *.gif, *.xyz, *.jpg, *.jpeg, *.bmp, *.ico, "
+        "*.emf, *.wmf) (*.png *.gif *.pcx *.cur *.gif *.ani *.xyz"));
+    EXPECT_TRUE(filters.contains("Icons (*.ico) (*.ico)"));
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
+
+    // An icon is listed, and picked, under the first filter.
+    test::writeFileBytes(dir / "a.ico", {});
+    test::writeBmp(dir / "b.bmp", 10, 10);
+    test::writeFileBytes(dir / "c.txt", {});
+    dialog.setDirectory(QString::fromStdString(dir.path().string()));
+    QStringList listed;
+    for (const QString& pattern :
+         dialog.nameFilters().first().section('(', 2).chopped(1).split(' ')) {
+        listed += QDir(dialog.directory()).entryList({pattern}, QDir::Files);
+    }
+    EXPECT_TRUE(listed.contains("a.ico"));
+    EXPECT_FALSE(listed.contains("c.txt"));
 
     test::writeBmp(dir / "wide.bmp", 400, 100);
     dialog.preview(QString::fromStdString((dir / "wide.bmp").string()));
