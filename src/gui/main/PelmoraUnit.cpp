@@ -41,6 +41,16 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
+    // Every list shows a long name the same way: cut to the visible width, its middle
+    // elided, so that the start and the extension stay; the tooltip holds the whole path.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem visible(option);
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+            visible.rect.setRight(std::min(visible.rect.right(), view->viewport()->width() - 1));
+        }
+        QStyledItemDelegate::paint(painter, visible, index);
+    }
 };
 
 // The category a list box or "Move to..." item is tagged with; itNone for anything else.
@@ -118,6 +128,8 @@ void TPelmoraForm::createGroups() {
         auto* group = new QGroupBox(
             QString::fromLatin1(imgTypeCaption(t).data(), qsizetype(imgTypeCaption(t).size())),
             this);
+        // Its list's own frame is the one border: the group box gives only the caption.
+        group->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
         group->setObjectName(place.groupName);
         group->setGeometry(place.group);
         auto* list = new QListWidget(group);
@@ -136,6 +148,8 @@ void TPelmoraForm::wireList(QListWidget* list) {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setItemDelegate(new FixedHeightDelegate(list));
     list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideMiddle);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setDragEnabled(true);
     list->setDragDropMode(QAbstractItemView::DragDrop);
     list->setDefaultDropAction(Qt::MoveAction);

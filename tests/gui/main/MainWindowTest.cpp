@@ -278,6 +278,36 @@ TEST_F(MainWindowTest, BulkAddingMovesTheBarAndRepaintsTheListOnlyAtTheEnd) {
     EXPECT_EQ(main.list(itUncategorized)->count(), 40);
 }
 
+// Each list has one border, its own: the group box around it draws only its caption. Every
+// list shows a long name the same way, its middle elided, with no sideways scrolling.
+TEST_F(MainWindowTest, ListsHaveOneBorderAndElideLongNames) {
+    main.AddItems({image(QStringLiteral("a-rather-long-system-graphic-name-0.bmp"), 160, 80)},
+                  itSystem);
+    main.show();
+    QTest::qWait(20);
+    for (int t = kFirstImgType; t <= kLastImgType; ++t) {
+        QListWidget* list = main.list(TImgType(t));
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_NE(list->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+        auto* group = qobject_cast<QWidget*>(list->parent());
+        if (!group->isVisible()) {
+            continue;
+        }
+        // Beside and below the list, the group shows the window's ground, no frame.
+        const QImage look = group->grab().toImage();
+        const QColor ground = look.pixelColor(0, look.height() - 1);
+        for (int y = list->y(); y < look.height(); ++y) {
+            ASSERT_EQ(look.pixelColor(1, y), ground) << "left edge, row " << y;
+            ASSERT_EQ(look.pixelColor(look.width() - 2, y), ground) << "right edge, row " << y;
+        }
+    }
+    QListWidget* system = main.list(itSystem);
+    const QRect row = system->visualItemRect(system->item(0));
+    EXPECT_GT(row.width(), system->viewport()->width()) << "the name is wider than the list";
+}
+
 TEST_F(MainWindowTest, FixedWindowWithoutMaximiseAndAccessibleLists) {
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(main.minimumSize(), main.maximumSize());
