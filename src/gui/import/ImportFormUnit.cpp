@@ -2,6 +2,7 @@
 
 #include "colour/DitherKinds.h"
 #include "gui/project/ProjectsComboUnit.h"
+#include "gui/services/AccessibleChoice.h"
 #include "gui/services/CompactButtons.h"
 #include "gui/services/ModalDialogs.h"
 #include "gui/services/RadioGroup.h"
@@ -68,6 +69,7 @@ void TImportForm::createProjectRow() {
     ProjectsCombo->setGeometry(96, 8, kWidth - 96 - 41, 22);
     ProjectsCombo->setShowFolderInfo(false);
     ProjectsCombo->setAccessibleName(QStringLiteral("Project"));
+    takeAccessibleChoices(*ProjectsCombo);
     ProjectLbl->setBuddy(ProjectsCombo);
     ProjDirBtn = named(new QPushButton(QStringLiteral("..."), this), "ProjDirBtn");
     ProjDirBtn->setGeometry(kWidth - 31, 8, 23, 22);
@@ -85,6 +87,7 @@ QComboBox* TImportForm::addChoiceRow(const QString& caption, const char* labelNa
     box->setGeometry(kFieldLeft, top, kInner - kFieldLeft - 8, 21);
     box->addItems(items);
     box->setAccessibleName(QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    takeAccessibleChoices(*box);
     label->setBuddy(box);
     return box;
 }

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -281,6 +282,33 @@ TEST_F(ImportFormTest, AnAccessibilityToggleActsAsAClick) {
     EXPECT_EQ(form.PropControl->currentWidget(), form.PNGPropSheet);
     toggle(form.ExactColorsChBx);
     EXPECT_EQ(form.settings().reduce, TReduceMode::always);
+}
+
+// Assistive technology picks a combo box item through the item's toggle action: the box
+// takes it, as it does a click; the list's own cursor moving (hover, arrow keys) does not.
+TEST_F(ImportFormTest, CombosTakeAnItemPickedThroughTheAccessibilityBus) {
+    TImportForm form;
+    form.show();
+    const auto pick = [](QComboBox* box, int row) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box)->child(0);
+        ASSERT_NE(list, nullptr);
+        QAccessibleInterface* item = list->child(row);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), box->itemText(row));
+        item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    pick(form.PaletteBox, 1);
+    EXPECT_EQ(form.settings().quality, TPaletteQuality::best);
+    pick(form.DitherTypeBox, 3);
+    EXPECT_EQ(form.settings().ditherKind, 3);
+    pick(form.DitherTypeBox, 0);
+    EXPECT_EQ(form.settings().ditherKind, 0);
+
+    // Browsing the open list changes nothing until it is chosen.
+    form.PaletteBox->showPopup();
+    form.PaletteBox->view()->setCurrentIndex(form.PaletteBox->model()->index(0, 0));
+    EXPECT_EQ(form.PaletteBox->currentIndex(), 1);
+    form.PaletteBox->hidePopup();
 }
 
 TEST_F(ImportFormTest, EscClosesWithoutOk) {
