@@ -137,8 +137,14 @@ TEST_F(Shell, MoveToMenuHidesThe2003Entries) {
 
 TEST_F(Shell, AboutOpensModallyCentredOnTheMainWindow) {
     QPoint centreWhenShown;
+    QWidget* focused = nullptr;
     dialogs.dialogAnswers.push_back([&](QDialog& dialog) {
         centreWhenShown = dialog.frameGeometry().center();
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        focused = QApplication::focusWidget();
+        dialog.hide();
         return true;
     });
     main.move(100, 50);
@@ -146,6 +152,7 @@ TEST_F(Shell, AboutOpensModallyCentredOnTheMainWindow) {
     ASSERT_EQ(dialogs.dialogsShown.size(), 1u);
     EXPECT_EQ(dialogs.dialogsShown[0], AboutForm);
     EXPECT_LE((centreWhenShown - main.frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(focused, AboutForm->CloseBtn) << "the window opens on Close";
     EXPECT_TRUE(AboutForm->OthersLbl->text().startsWith("Used libraries:\nQt "));
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libpng 1."));
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("zlib 1."));

@@ -83,6 +83,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     CloseBtn->setGeometry(226, 186, 77, 27);
     CloseBtn->setDefault(true);
+    // The window opens on Close, not on the library list that comes first in the tab order.
+    CloseBtn->setFocus();
     connect(CloseBtn, &QPushButton::clicked, this, &TAboutForm::CloseBtnClick);
 }
 
