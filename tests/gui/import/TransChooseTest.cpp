@@ -70,6 +70,21 @@ protected:
         });
     }
 
+    // `source` imported into `category` with the chooser asked, as the main window does it;
+    // the output read back by libpng.
+    test::DecodedPng importWithChooser(const std::filesystem::path& source, TImgType category) {
+        FormObserver observer(form);
+        test::TempDir temp;
+        std::ofstream(temp / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
+        ImportSettings settings;
+        settings.projectFolder = temp.path().string();
+        settings.transparent.kind = TransparentChoice::choose;
+        ImportRun(settings, {{category, source.string()}}).run(observer);
+        const std::string output =
+            std::string(imgTypeFolder(category)) + "/" + source.stem().string() + ".png";
+        return test::decodeWithLibpng(test::readFileBytes(temp / output));
+    }
+
     std::unique_ptr<Bitmap> working;
     test::ScriptedDialogs dialogs;
     ScopedModalDialogs scoped{dialogs};
@@ -159,18 +174,11 @@ TEST_F(TransChooseTest, EscDoesNothingButTheCloseBoxCloses) {
 
 TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
     // What the main window does in transparency mode 0: the run asks, the chooser answers.
-    FormObserver observer(form);
     const QPoint other = pixelNotOf(working->transparentColor());
     const Color clicked = working->pixel(other.x(), other.y());
     answer({other}, true);
-    test::TempDir temp;
-    std::ofstream(temp / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
-    ImportSettings settings;
-    settings.projectFolder = temp.path().string();
-    settings.transparent.kind = TransparentChoice::choose;
-    const auto source = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
-    ImportRun(settings, {{itCharSet, source.string()}}).run(observer);
-    const auto png = test::decodeWithLibpng(test::readFileBytes(temp / "CharSet/Actor1.png"));
+    const auto png = importWithChooser(
+        test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png", itCharSet);
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(clicked), greenOf(clicked), blueOf(clicked)}));
     EXPECT_TRUE(png.transparency);
@@ -182,7 +190,6 @@ TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
 // which colour is there; Space picks it, Tab and Enter confirm. The written file has that
 // colour at index 0.
 TEST_F(TransChooseTest, AColorIsPickedWithTheKeyboardAlone) {
-    FormObserver observer(form);
     Color picked = kBlack;
     dialogs.dialogAnswers.push_back([&](QDialog& dialog) {
         dialog.show();
@@ -215,14 +222,8 @@ TEST_F(TransChooseTest, AColorIsPickedWithTheKeyboardAlone) {
         EXPECT_EQ(form.result(), QDialog::Accepted);
         return form.result() == QDialog::Accepted;
     });
-    test::TempDir temp;
-    std::ofstream(temp / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
-    ImportSettings settings;
-    settings.projectFolder = temp.path().string();
-    settings.transparent.kind = TransparentChoice::choose;
-    const auto source = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
-    ImportRun(settings, {{itCharSet, source.string()}}).run(observer);
-    const auto png = test::decodeWithLibpng(test::readFileBytes(temp / "CharSet/Actor1.png"));
+    const auto png = importWithChooser(
+        test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png", itCharSet);
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(picked), greenOf(picked), blueOf(picked)}));
     EXPECT_EQ(png.pixels[16 * 288 + 8], 0);
@@ -264,15 +265,8 @@ TEST_F(TransChooseTest, AnAlphaSourceShowsItsSeeThroughPixelsAndTheyCannotBePick
         EXPECT_EQ(form.transparentColor(), picked);
         return true;
     });
-    FormObserver observer(form);
-    test::TempDir temp;
-    std::ofstream(temp / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
-    ImportSettings settings;
-    settings.projectFolder = temp.path().string();
-    settings.transparent.kind = TransparentChoice::choose;
-    ImportRun(settings, {{itPicture, source.string()}}).run(observer);
+    const auto png = importWithChooser(source, itPicture);
     ASSERT_EQ(dialogs.dialogsShown, std::vector<QDialog*>{&form});
-    const auto png = test::decodeWithLibpng(test::readFileBytes(temp / "Picture/basn6a08.png"));
     const auto rgb = [](Color c) {
         return std::array<std::uint8_t, 3>{redOf(c), greenOf(c), blueOf(c)};
     };
