@@ -82,7 +82,8 @@ bool isLeftover(const std::filesystem::path& file, pid_t owner) {
     if (fd < 0) {
         return false;
     }
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // An exclusive probe: any holder, a shared one too, keeps the file.
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return !held;
 }

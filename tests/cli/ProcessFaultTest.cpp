@@ -179,14 +179,15 @@ TEST_F(ProcessFault, LeftoversNobodyHoldsAreSweptAndHeldOnesKept) {
     const struct {
         pid_t owner;
         int minutesOld;
-        bool held;
+        int lock; // the kind of flock another process holds, or none
         bool swept;
     } cases[] = {
-        {ended, 2, false, true},        // the leftover of a run that ended
-        {ended, 2, true, false},        // a live run of another container
-        {ended, 0, false, false},       // maybe still being written where locks are not kept
-        {::getpid(), 2, false, false},  // a live run here, where locks are not kept
-        {::getpid(), 120, false, true}, // too old for any write, whoever made it
+        {ended, 2, 0, true},        // the leftover of a run that ended
+        {ended, 2, LOCK_EX, false}, // a live run of another container
+        {ended, 2, LOCK_SH, false}, // any holder keeps it, a reader too
+        {ended, 0, 0, false},       // maybe still being written where locks are not kept
+        {::getpid(), 2, 0, false},  // a live run here, where locks are not kept
+        {::getpid(), 120, 0, true}, // too old for any write, whoever made it
     };
     std::vector<int> locks;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -196,9 +197,9 @@ TEST_F(ProcessFault, LeftoversNobodyHoldsAreSweptAndHeldOnesKept) {
         std::ofstream(file) << "part of an image";
         fs::last_write_time(file, fs::file_time_type::clock::now() -
                                       std::chrono::minutes(cases[i].minutesOld));
-        if (cases[i].held) {
+        if (cases[i].lock != 0) {
             locks.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+            ASSERT_EQ(::flock(locks.back(), cases[i].lock), 0);
         }
     }
     writeBmp(source / "a.bmp", 160, 80);
