@@ -48,7 +48,7 @@ public:
     // A refused file was counted as imported; a refused folder is one failure more.
     void notOnDisk(const std::string& path, const std::string& message) override {
         bar_.clear();
-        std::fprintf(err_, "failed: %s\n", message.c_str());
+        std::fprintf(err_, "failed: %s\n", escapedName(message).c_str());
         listProblem(message);
         counts.imported -= int(written_.erase(path));
         ++counts.failed;
@@ -166,7 +166,7 @@ BatchCounts BatchImport::run() {
         listing.clearProgress();
     } catch (const std::exception& e) {
         listing.clearProgress();
-        std::fprintf(err_, "failed: %s\n", e.what());
+        std::fprintf(err_, "failed: %s\n", escapedName(e.what()).c_str());
         listing.listProblem(e.what());
         ++listing.counts.failed;
     }

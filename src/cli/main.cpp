@@ -56,7 +56,14 @@ std::string projectProblem(const std::string& folder, const ERM2kInvalidPath& e)
     if (::stat(folder.c_str(), &info) != 0) {
         return std::strerror(errno);
     }
-    return S_ISDIR(info.st_mode) ? e.what() : "not a folder";
+    if (!S_ISDIR(info.st_mode)) {
+        return "not a folder";
+    }
+    // A folder this user may not enter or read says so, not that it holds no project.
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+        return std::strerror(errno);
+    }
+    return e.what();
 }
 
 // The listing is part of the answer: a listing lost on its way out fails the run.
@@ -81,7 +88,8 @@ int main(int argc, char* argv[]) {
     try {
         options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "pelmora-import: %s\nTry 'pelmora-import --help'.\n", e.what());
+        std::fprintf(stderr, "pelmora-import: %s\nTry 'pelmora-import --help'.\n",
+                     escapedName(e.what()).c_str());
         return kUsageStatus;
     }
     if (options.help) {
@@ -116,11 +124,11 @@ int main(int argc, char* argv[]) {
         return withOutputChecked(exitStatusOf(counts));
     } catch (const ERM2kInvalidPath& e) {
         const std::string& folder = options.settings.projectFolder;
-        std::fprintf(stderr, "pelmora-import: %s: %s\n", folder.c_str(),
+        std::fprintf(stderr, "pelmora-import: %s: %s\n", escapedName(folder).c_str(),
                      projectProblem(folder, e).c_str());
         return kUsageStatus;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pelmora-import: %s\n", e.what());
+        std::fprintf(stderr, "pelmora-import: %s\n", escapedName(e.what()).c_str());
         return kUsageStatus;
     }
 }

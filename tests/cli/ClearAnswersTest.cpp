@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace pelmora::test;
@@ -63,6 +65,35 @@ TEST_F(ClearAnswers, AProjectFolderThatIsNotThereIsNotCalledAFolderWithoutAProje
         EXPECT_EQ(r.exitStatus, 2);
         EXPECT_NE(r.err.find(c.folder + ": " + c.answer), std::string::npos) << r.err;
     }
+}
+
+// A folder this user may not enter is called so, not a folder without a project; a name
+// with a newline is written escaped, as file names are.
+TEST_F(ClearAnswers, AProjectFolderThatCannotBeEnteredSaysPermissionAndNamesAreEscaped) {
+    const fs::path odd = temp.path() / "new\nline";
+    fs::create_directory(odd);
+    const ChildOutcome named =
+        runChild(PELMORA_IMPORT_PROGRAM, {"--project", odd.string(), (source / "a.bmp").string()});
+    EXPECT_EQ(named.exitStatus, 2);
+    EXPECT_NE(named.err.find(temp.path().string() + "/new\\nline: "), std::string::npos)
+        << named.err;
+
+    if (::getuid() != 0 || ::getpwuid(65534) == nullptr) {
+        GTEST_SKIP() << "running as another user needs root and the user 65534 (nobody)";
+    }
+    const fs::path closed = temp.path() / "closed";
+    fs::create_directory(closed);
+    std::ofstream(closed / "RPG_RT.ini") << "[RPG_RT]\r\n";
+    fs::permissions(closed, fs::perms::owner_all);
+    openToOthers(temp.path());
+    openToOthers(source);
+    ChildSetup setup;
+    setup.asNobody = true;
+    const ChildOutcome r = runChild(
+        PELMORA_IMPORT_PROGRAM, {"--project", closed.string(), (source / "a.bmp").string()}, setup);
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.err.find(closed.string() + ": " + std::strerror(EACCES)), std::string::npos)
+        << r.err;
 }
 
 TEST_F(ClearAnswers, AFolderWithoutImageFilesIsNamed) {
