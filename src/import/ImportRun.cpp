@@ -89,7 +89,9 @@ std::string memoryMessage(const ImportOutcome& outcome) {
     return "not enough memory for an image of " +
            (outcome.width > 0
                 ? std::to_string(outcome.width) + " x " + std::to_string(outcome.height) + " pixels"
-                : std::string("this size"));
+                : std::string("this size")) +
+           ", even converting one file at a time; free memory or raise the memory limit "
+           "(ulimit -v) and import it again";
 }
 
 // Remembers which source each output of the run came from, to tell when a later source
@@ -275,6 +277,9 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
     observer.fileInHand(i, job.sourcePath);
     pipeline.await(i, [&] { observer.keepAlive(); });
     if (file.outOfMemory) {
+        // What the other workers hold, their stacks too, may be what this file lacks: the
+        // rest of the run goes on with one, as a run of one job would.
+        pipeline.limitWorkers(1);
         retryAlone(job, file);
     }
     if (file.conversion.chooserStart) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/WorkerThread.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,12 +34,15 @@ public:
     void await(std::size_t i, const std::function<void()>& keepAlive);
     // The caller is done with item i, so a worker may start one more.
     void release(std::size_t i);
+    // Lets at most `workers` (at least one) of the worker threads go on; the others end after
+    // the item in hand and are joined, so that what they hold, their stacks first, is free.
+    void limitWorkers(std::size_t workers);
 
     // How often `await` calls its keep-alive hook while it waits.
     static constexpr std::chrono::milliseconds kKeepAliveInterval{25};
 
 private:
-    void work();
+    void work(std::size_t index);
 
     std::size_t count_;
     std::size_t window_;
@@ -47,8 +53,9 @@ private:
     std::vector<std::exception_ptr> errors_;
     std::size_t next_ = 0;     // the next item a worker takes
     std::size_t released_ = 0; // items the caller is done with
+    std::size_t allowed_;      // workers with a lower index go on
     bool stopping_ = false;
-    std::vector<std::jthread> threads_; // last, so they go first
+    std::vector<std::unique_ptr<WorkerThread>> threads_; // last, so they go first
 };
 
 // Worker threads to use: one per core, at least one.

@@ -282,6 +282,30 @@ TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
     }
 }
 
+// Photographs under an address-space limit that one job lives with: any number of jobs
+// imports every one, run after run. A file short of memory ends the other workers and their
+// stacks with them, and is tried again.
+TEST_F(ProcessFault, UnderAMemoryLimitManyJobsImportWhatOneJobImports) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    PELMORA_REQUIRE_TESTDATA();
+    constexpr int kPhotos = 6;
+    for (int i = 1; i <= kPhotos; ++i) {
+        const std::string name = "kodim0" + std::to_string(i) + ".jpg";
+        fs::copy_file(testdataDir() / "photos/jpeg" / name, source / name);
+    }
+    ChildSetup setup;
+    setup.addressLimit = 64u << 20; // where eight default thread stacks alone would not fit
+    for (const char* jobs : {"1", "2", "4", "8", "8"}) {
+        fs::remove_all(project / "Picture");
+        const ChildOutcome r =
+            run({"--jobs", jobs, "--category", "Picture", source.string()}, setup);
+        ASSERT_FALSE(r.hung);
+        EXPECT_EQ(r.exitStatus, 0) << "--jobs " << jobs << ": " << r.err;
+    }
+}
+
 // Another run holds the project: this one says so, waits its turn and then imports. The
 // holder lets go once the program says it waits; a program that never does hangs.
 TEST_F(ProcessFault, ASecondRunIntoOneProjectWaitsForTheFirst) {
