@@ -3,6 +3,7 @@
 #include "gui/about/AboutUnit.h"
 #include "gui/main/PelmoraUnit.h"
 #include "platform/Exceptions.h"
+#include "platform/Version.h"
 #include "support/ProgramWindows.h"
 #include "support/ScriptedDialogs.h"
 
@@ -157,6 +158,9 @@ TEST_F(Shell, AboutOpensModallyCentredOnTheMainWindow) {
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libpng 1."));
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("zlib 1."));
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libdeflate 1."));
+    EXPECT_EQ(AboutForm->VersionLbl->text(),
+              QStringLiteral("Version ") + QString::fromUtf8(kProgramVersion));
+    EXPECT_TRUE(AboutForm->VersionLbl->isVisibleTo(AboutForm));
 }
 
 // No caption of the About window covers another, and each fits its place.
@@ -169,7 +173,7 @@ TEST_F(Shell, AboutCaptionsShareNoPixels) {
                 << a->objectName().toStdString() << " and " << b->objectName().toStdString();
         }
     }
-    for (QLabel* label : {AboutForm->NameLbl, AboutForm->CopyLbl}) {
+    for (QLabel* label : {AboutForm->NameLbl, AboutForm->CopyLbl, AboutForm->VersionLbl}) {
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
     }
 }
