@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -67,6 +69,23 @@ TEST_F(Shell, SixWindowsInOrderWithTheirCaptions) {
     EXPECT_EQ(all[4]->size(), QSize(225, 89));
     EXPECT_EQ(all[5]->size(), QSize(313, 223));
     EXPECT_EQ(QApplication::applicationName(), "Pelmora 2000");
+}
+
+// A desktop shows the program's icon on its windows and ties them to the installed entry.
+TEST_F(Shell, WindowsCarryTheProgramIconAndTheDesktopEntryName) {
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString::fromUtf8(kApplicationId));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QString::fromUtf8(kProgramVersion));
+    const QIcon icon = QGuiApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 48, 128}) {
+        const QImage image = icon.pixmap(size).toImage();
+        ASSERT_FALSE(image.isNull()) << size;
+        // The dark ground of the logo fills the middle of the left edge.
+        EXPECT_EQ(image.pixelColor(size / 10, size / 2).name(), "#30406a") << size;
+    }
+    for (QWidget* window : windows.windows()) {
+        EXPECT_FALSE(window->windowIcon().isNull()) << window->objectName().toStdString();
+    }
 }
 
 TEST_F(Shell, MainWindowLayout) {
