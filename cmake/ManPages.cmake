@@ -15,5 +15,8 @@ function(pelmora_man_page generator page)
     COMMENT "Writing the manual page ${page}(1)"
     VERBATIM)
   add_custom_target(man-${page} ALL DEPENDS ${roff} ${roff}.gz)
+  # Each page is named after its program: building the program alone (make run) makes its
+  # page too, so that the programs can be installed from that build.
+  add_dependencies(${page} man-${page})
   install(FILES ${roff}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

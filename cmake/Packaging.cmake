@@ -21,13 +21,11 @@ configure_file(packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright 
 execute_process(COMMAND date -u -R -d "${PELMORA_RELEASE_DATE} 12:00"
                 OUTPUT_VARIABLE PELMORA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
+# Compressed when configuring, as it changes only with the project's files: a build of the
+# programs alone (make run) can be installed.
 set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.Debian)
 configure_file(packaging/changelog.Debian.in ${changelog} @ONLY)
-add_custom_command(OUTPUT ${changelog}.gz
-  COMMAND ${PELMORA_GZIP} -9nkf ${changelog}
-  DEPENDS ${changelog}
-  VERBATIM)
-add_custom_target(package-changelog ALL DEPENDS ${changelog}.gz)
+execute_process(COMMAND ${PELMORA_GZIP} -9nkf ${changelog} COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${changelog}.gz
         DESTINATION ${PELMORA_PACKAGE_DOC_DIR})
 # Tags that hold for packages of the Debian archive only, each with the reason.
