@@ -12,6 +12,14 @@ namespace pelmora {
 
 namespace {
 
+// The pieces one after the other, appended: GCC 12 at -O3 warns falsely on
+// "literal" + std::string.
+template <class... Pieces> std::string concat(const Pieces&... pieces) {
+    std::string text;
+    (text.append(pieces), ...);
+    return text;
+}
+
 // The code point of the UTF-8 sequence at `i`, and how many bytes it took; a byte that
 // starts no valid sequence counts as U+FFFD on its own.
 std::pair<std::uint32_t, std::size_t> codePointAt(std::string_view text, std::size_t i) {
@@ -41,7 +49,7 @@ std::pair<std::uint32_t, std::size_t> codePointAt(std::string_view text, std::si
 std::string unicodeEscape(std::uint32_t code) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04X", unsigned(code));
-    return std::string("\\[u") + digits + "]";
+    return concat("\\[u", digits, "]");
 }
 
 std::string trimmed(std::string_view line) {
@@ -64,11 +72,11 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 }
 
 std::string bold(std::string_view text) {
-    return "\\fB" + roffLine(text) + "\\fR";
+    return concat("\\fB", roffLine(text), "\\fR");
 }
 
 std::string italic(std::string_view text) {
-    return "\\fI" + roffLine(text) + "\\fR";
+    return concat("\\fI", roffLine(text), "\\fR");
 }
 
 // A macro's argument in double quotes.
@@ -136,11 +144,11 @@ std::string synopsisLine(std::string_view form, std::string_view command) {
 std::string optionTag(const ManOption& option) {
     std::string tag;
     if (!option.shortName.empty()) {
-        tag += bold(option.shortName) + ", ";
+        tag += concat(bold(option.shortName), ", ");
     }
     tag += bold(option.longName);
     if (!option.value.empty()) {
-        tag += " " + italic(option.value);
+        tag += concat(" ", italic(option.value));
     }
     return tag;
 }
@@ -148,11 +156,11 @@ std::string optionTag(const ManOption& option) {
 std::string options(const std::vector<ManOption>& rows) {
     std::string roff;
     for (const ManOption& option : rows) {
-        roff += ".TP\n" + optionTag(option) + "\n" + paragraphs(option.text, ".IP", false);
+        roff += concat(".TP\n", optionTag(option), "\n", paragraphs(option.text, ".IP", false));
         if (!option.items.empty()) {
             roff += ".RS\n";
             for (const auto& [name, text] : option.items) {
-                roff += ".TP\n" + bold(name) + "\n" + paragraphs(text, ".IP", false);
+                roff += concat(".TP\n", bold(name), "\n", paragraphs(text, ".IP", false));
             }
             roff += ".RE\n";
         }
@@ -164,16 +172,16 @@ std::string examples(const std::vector<ManExample>& rows) {
     std::string roff;
     for (const ManExample& example : rows) {
         roff += paragraphs(example.text, ".PP", true);
-        roff += ".PP\n.RS 4\n.nf\n" + roffLine(example.command) + "\n.fi\n.RE\n";
+        roff += concat(".PP\n.RS 4\n.nf\n", roffLine(example.command), "\n.fi\n.RE\n");
     }
     return roff;
 }
 
 std::string section(const ManSection& s) {
-    std::string roff = ".SH " + argument(s.title) + "\n";
+    std::string roff = concat(".SH ", argument(s.title), "\n");
     roff += paragraphs(s.text, ".PP", false);
     for (const auto& [term, text] : s.terms) {
-        roff += ".TP\n" + bold(term) + "\n" + paragraphs(text, ".IP", false);
+        roff += concat(".TP\n", bold(term), "\n", paragraphs(text, ".IP", false));
     }
     roff += options(s.options);
     roff += examples(s.examples);
@@ -238,13 +246,13 @@ std::string roffLine(std::string_view text) {
 
 std::string roffManPage(const ManPage& page) {
     std::string roff = ".\\\" Made at build time from the program's own texts.\n";
-    roff += ".TH " + argument(upperCase(page.name)) + " " + std::to_string(page.section) + " " +
-            argument(page.date) + " " + argument(page.source) + " " +
-            argument(page.section == 1 ? "User Commands" : "") + "\n";
-    roff += ".SH NAME\n" + roffLine(page.name) + " \\- " + roffLine(page.summary) + "\n";
+    roff += concat(".TH ", argument(upperCase(page.name)), " ", std::to_string(page.section), " ",
+                   argument(page.date), " ", argument(page.source), " ",
+                   argument(page.section == 1 ? "User Commands" : ""), "\n");
+    roff += concat(".SH NAME\n", roffLine(page.name), " \\- ", roffLine(page.summary), "\n");
     roff += ".SH SYNOPSIS\n";
     for (std::size_t i = 0; i < page.synopsis.size(); ++i) {
-        roff += (i > 0 ? ".br\n" : "") + synopsisLine(page.synopsis[i], page.name) + "\n";
+        roff += concat(i > 0 ? ".br\n" : "", synopsisLine(page.synopsis[i], page.name), "\n");
     }
     for (const ManSection& s : page.sections) {
         roff += section(s);
