@@ -12,7 +12,7 @@ BUILD_DIR ?= build/$(shell echo $(TEST_BUILD_TYPE) | tr A-Z a-z)
 CTEST = ctest --output-on-failure -j $(JOBS)
 space := $(subst ,, )
 
-.PHONY: deps configure run build test sanitize tsan bench fuzz format clean
+.PHONY: deps configure run build test package sanitize tsan bench fuzz format clean
 
 deps:
 	bash scripts/install-deps
@@ -30,6 +30,15 @@ run: build
 test: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && $(CTEST)
+
+# The Debian package of the Release build, which lintian must pass without an error or a
+# warning: build/release/pelmora2000_<version>_<arch>.deb.
+package: TEST_BUILD_TYPE = Release
+package: configure
+	bash scripts/install-deps --package
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && cpack -G DEB
+	lintian --fail-on error,warning $(BUILD_DIR)/pelmora2000_*.deb
 
 # The whole tree, windows included, under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -1,10 +1,15 @@
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/WindowSet.h"
 #include "gui/main/PelmoraUnit.h"
 #include "imagefile/Picture.h"
 #include "platform/TemporaryFiles.h"
 
 int main(int argc, char* argv[]) {
+    // Before the application object, which would need a display.
+    if (const auto status = pelmora::answerWithoutWindow(argc, argv)) {
+        return *status;
+    }
     pelmora::TApplication app(argc, argv);
     pelmora::removeTemporaryFilesOnTermination();
     pelmora::registerPictureFormats();

@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/OptionTable.h"
+#include "cli/UsageText.h"
 
 #include "colour/DitherKinds.h"
 #include "import/OutputFormats.h"
@@ -120,6 +121,14 @@ std::string optionsHelp() {
 
 std::string usageText() {
     return kUsageHead + optionsHelp() + kUsageTail;
+}
+
+std::string usageHead() {
+    return kUsageHead;
+}
+
+std::string usageTail() {
+    return kUsageTail;
 }
 
 } // namespace pelmora

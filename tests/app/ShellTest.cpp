@@ -3,12 +3,15 @@
 #include "gui/about/AboutUnit.h"
 #include "gui/main/PelmoraUnit.h"
 #include "platform/Exceptions.h"
+#include "platform/Version.h"
 #include "support/ProgramWindows.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -66,6 +69,23 @@ TEST_F(Shell, SixWindowsInOrderWithTheirCaptions) {
     EXPECT_EQ(all[4]->size(), QSize(225, 89));
     EXPECT_EQ(all[5]->size(), QSize(313, 223));
     EXPECT_EQ(QApplication::applicationName(), "Pelmora 2000");
+}
+
+// A desktop shows the program's icon on its windows and ties them to the installed entry.
+TEST_F(Shell, WindowsCarryTheProgramIconAndTheDesktopEntryName) {
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString::fromUtf8(kApplicationId));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QString::fromUtf8(kProgramVersion));
+    const QIcon icon = QGuiApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 48, 128}) {
+        const QImage image = icon.pixmap(size).toImage();
+        ASSERT_FALSE(image.isNull()) << size;
+        // The dark ground of the logo fills the middle of the left edge.
+        EXPECT_EQ(image.pixelColor(size / 10, size / 2).name(), "#30406a") << size;
+    }
+    for (QWidget* window : windows.windows()) {
+        EXPECT_FALSE(window->windowIcon().isNull()) << window->objectName().toStdString();
+    }
 }
 
 TEST_F(Shell, MainWindowLayout) {
@@ -157,6 +177,9 @@ TEST_F(Shell, AboutOpensModallyCentredOnTheMainWindow) {
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libpng 1."));
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("zlib 1."));
     EXPECT_TRUE(AboutForm->OthersLbl->text().contains("libdeflate 1."));
+    EXPECT_EQ(AboutForm->VersionLbl->text(),
+              QStringLiteral("Version ") + QString::fromUtf8(kProgramVersion));
+    EXPECT_TRUE(AboutForm->VersionLbl->isVisibleTo(AboutForm));
 }
 
 // No caption of the About window covers another, and each fits its place.
@@ -169,7 +192,7 @@ TEST_F(Shell, AboutCaptionsShareNoPixels) {
                 << a->objectName().toStdString() << " and " << b->objectName().toStdString();
         }
     }
-    for (QLabel* label : {AboutForm->NameLbl, AboutForm->CopyLbl}) {
+    for (QLabel* label : {AboutForm->NameLbl, AboutForm->CopyLbl, AboutForm->VersionLbl}) {
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "gui/about/LibraryVersions.h"
 #include "gui/about/Logo.h"
+#include "platform/Version.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -59,6 +60,11 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     CopyLbl =
         addLabel(this, "CopyLbl", QStringLiteral("© 2026 the Pelmora team"), {147, 48, 158, 16});
     CopyLbl->setFont(typefaceAt(11));
+    // In the free space between the badge and the button.
+    VersionLbl = addLabel(this, "VersionLbl",
+                          QStringLiteral("Version %1").arg(QString::fromUtf8(kProgramVersion)),
+                          {144, 192, 76, 16});
+    VersionLbl->setFont(typefaceAt(11));
 
     // More libraries than lines fit, so the list scrolls inside its place.
     auto* othersArea = new QScrollArea(this);

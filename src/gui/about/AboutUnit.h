@@ -8,7 +8,7 @@ class QScrollArea;
 
 namespace pelmora {
 
-// The About window: product name, logo, rights notice and the linked libraries.
+// The About window: product name, logo, rights notice, version and the linked libraries.
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
@@ -17,6 +17,7 @@ public:
     QLabel* NameLbl = nullptr;
     QLabel* Logo = nullptr;
     QLabel* CopyLbl = nullptr;
+    QLabel* VersionLbl = nullptr;
     QLabel* OthersLbl = nullptr;
     QLabel* PoweredBy = nullptr;
     QPushButton* CloseBtn = nullptr;

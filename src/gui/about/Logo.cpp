@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 namespace pelmora {
 
@@ -27,6 +28,12 @@ QPixmap programLogo() {
     tray.closeSubpath();
     p.setBrush(QColor(0xd0, 0xe0, 0xf0));
     p.drawPath(tray);
+    // The arrow into the tray, stroked as the installed SVG icon strokes it.
+    p.setPen(QPen(QColor(0x30, 0x40, 0x6a), 6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(64, 78), QPointF(64, 98));
+    const QPointF head[] = {{54, 88}, {64, 98}, {74, 88}};
+    p.drawPolyline(head, 3);
     return logo;
 }
 

@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include "platform/Version.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::size_t kHelpIndent = 21;
+
+constexpr std::array<WindowOption, 2> kWindowOptions = {{
+    {"--help", "-h", "show this text and exit", windowHelpText},
+    {"--version", nullptr, "show the program's name and version and exit", windowVersionText},
+}};
+
+// The text on standard output; a text that cannot be written fails the program.
+int printed(const std::string& text) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+        return 0;
+    }
+    std::fprintf(stderr, "pelmora: cannot write to standard output%s%s\n", errno != 0 ? ": " : "",
+                 errno != 0 ? std::strerror(errno) : "");
+    return 1;
+}
+
+} // namespace
+
+std::span<const WindowOption> windowOptions() {
+    return kWindowOptions;
+}
+
+std::string windowSynopsis() {
+    return "pelmora [--help | --version]";
+}
+
+std::string windowDescription() {
+    return R"(Pelmora 2000 imports many image files at once into RPG Maker 2000/2003 game
+projects. Its window sorts PNG, GIF, JPEG, BMP, ICO and XYZ files by their pixel
+size into the game's resource categories (CharSet, ChipSet, FaceSet, ...), and
+"Import now!" gives each file a palette of 256 colours with the transparent colour
+at entry 0 and writes it into the chosen game project. Without an option, the
+window opens.)";
+}
+
+std::string windowHelpClosing() {
+    return R"(To import whole folders from the command line, use pelmora-import (see
+pelmora-import --help). The manual pages are pelmora(1) and pelmora-import(1).)";
+}
+
+std::string windowHelpText() {
+    std::string help =
+        "Usage: " + windowSynopsis() + "\n\n" + windowDescription() + "\n\nOptions:\n";
+    for (const WindowOption& option : kWindowOptions) {
+        std::string names = "  ";
+        names += option.shortName != nullptr ? std::string(option.shortName) + ", " : "";
+        names += option.longName;
+        names.append(kHelpIndent > names.size() ? kHelpIndent - names.size() : 1, ' ');
+        help += names + option.help + "\n";
+    }
+    return help + "\n" + windowHelpClosing() + "\n";
+}
+
+std::string windowVersionText() {
+    return std::string("pelmora ") + kProgramVersion + "\n";
+}
+
+std::optional<int> answerWithoutWindow(int argc, char** argv) {
+    // Anything else stays for Qt and the window, as before these options came.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        for (const WindowOption& option : kWindowOptions) {
+            if (argument == option.longName ||
+                (option.shortName != nullptr && argument == option.shortName)) {
+                return printed(option.answer());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace pelmora

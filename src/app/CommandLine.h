@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace pelmora {
+
+// An option of the window program: each prints its answer instead of opening the window.
+struct WindowOption {
+    const char* longName;
+    const char* shortName; // none without a short form
+    const char* help;
+    std::string (*answer)();
+};
+
+// In the order --help lists them.
+std::span<const WindowOption> windowOptions();
+
+// The parts of --help, which the manual page takes too: the command line, what the program
+// is, and where to go on from there.
+std::string windowSynopsis();
+std::string windowDescription();
+std::string windowHelpClosing();
+
+std::string windowHelpText();
+std::string windowVersionText();
+
+// Answers --help and --version, which need no window and no display: the exit status when
+// the command line asks for one of them, none when the window is to start as usual.
+std::optional<int> answerWithoutWindow(int argc, char** argv);
+
+} // namespace pelmora

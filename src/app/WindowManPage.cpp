@@ -1,0 +1,66 @@
+#include "app/WindowManPage.h"
+
+#include "app/CommandLine.h"
+
+namespace pelmora {
+
+namespace {
+
+// What the window does, in more words than --help has room for.
+constexpr const char* kWindowDetails =
+    R"(The window shows one list per category. "Add files..." or a drop from a file manager
+adds files, each to the category its size belongs to or to "Uncategorized"; the lists'
+menus and dragging move entries between categories, always within the size rules of the
+game. "Import now!" asks for the game project, the palette, the dithering, how the
+transparent colour is chosen and the file type (PNG or XYZ), then writes every file
+outside "Uncategorized" into its category's folder of the project. F1 opens the About
+window.
+
+The list of game projects starts in the projects folder of an RPG Maker 2000 installed
+under Wine (see FILES); "..." beside it chooses any other folder.
+
+As a Qt program, pelmora also takes Qt's own options, such as -platform and -style.)";
+
+std::vector<ManOption> options() {
+    std::vector<ManOption> rows;
+    for (const WindowOption& option : windowOptions()) {
+        rows.push_back({option.shortName != nullptr ? option.shortName : "", option.longName, "",
+                        option.help});
+    }
+    return rows;
+}
+
+} // namespace
+
+ManPage windowManPage() {
+    ManPage page = programManPage(
+        "pelmora", "import many images at once into RPG Maker 2000/2003 game projects");
+    page.synopsis = {windowSynopsis()};
+    page.sections = {
+        {.title = "DESCRIPTION", .text = windowDescription() + "\n\n" + kWindowDetails},
+        {.title = "OPTIONS", .options = options()},
+        {.title = "EXIT STATUS",
+         .text = "0 when the window is closed, and after --help or --version; 1 when "
+                 "--help or --version cannot write to standard output."},
+        {.title = "ENVIRONMENT",
+         .terms = {{"WINEPREFIX",
+                    "The Wine prefix whose RPG Maker 2000 installation gives the first "
+                    "folder of game projects; without it, ~/.wine."},
+                   {"HOME", "The home folder, for ~/.wine."}}},
+        {.title = "FILES",
+         .text = "These are only read, never written.",
+         .terms =
+             {{"$WINEPREFIX/user.reg",
+               "The folder of the RPG Maker 2000 installation, from the value ApplicationPath of "
+               "the key Software\\ASCII\\RPG2000."},
+              {"RPG2000.ini",
+               "In that folder: its value ProjectBasePath of the section RPG2000 names the folder "
+               "of game projects."},
+              {"$WINEPREFIX/drive_c/Program Files/ASCII/RPG Maker",
+               "The usual installation folder, taken when the registry names none."}}},
+    };
+    page.seeAlso = {"pelmora-import(1)"};
+    return page;
+}
+
+} // namespace pelmora
