@@ -81,9 +81,11 @@ private:
 // file that went in has no line.
 void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath) const {
     const bool wentIn = r.kind == ImportOutcome::Imported || r.kind == ImportOutcome::Planned;
-    if (options_.json && !(options_.quiet && wentIn)) {
+    if (options_.quiet && wentIn) {
+        // Only problems are listed.
+    } else if (options_.json) {
         std::fprintf(out_, "%s\n", jsonFileLine(r, sourcePath, options_.maker2003).c_str());
-    } else if (!options_.json && !(options_.quiet && wentIn)) {
+    } else {
         listLine(r, sourcePath);
     }
     const std::string path = escapedName(sourcePath);

@@ -132,15 +132,17 @@ Conversion keepOwnTransparency(SourceImage source, const ImportSettings& setting
     return settled(std::move(working), indexZero, colors.has_value(), settings);
 }
 
-// The pixels of exactly `color`, added to `seeThrough` (empty: none yet).
+// The pixels of exactly `color` in 24-bit `colors`, added to `seeThrough` (empty: none yet).
 SeeThroughMask withPixelsOf(const Bitmap& colors, Color color, SeeThroughMask seeThrough) {
     if (seeThrough.empty()) {
         seeThrough = SeeThroughMask(colors.width(), colors.height());
     }
+    const std::uint8_t blue = blueOf(color), green = greenOf(color), red = redOf(color);
     for (int y = 0; y < colors.height(); ++y) {
+        const std::uint8_t* bgr = colors.scanLine(y);
         std::uint8_t* marks = seeThrough.row(y);
-        for (int x = 0; x < colors.width(); ++x) {
-            marks[x] |= std::uint8_t(colors.pixel(x, y) == color);
+        for (int x = 0; x < colors.width(); ++x, bgr += 3) {
+            marks[x] |= std::uint8_t(bgr[0] == blue && bgr[1] == green && bgr[2] == red);
         }
     }
     return seeThrough;
