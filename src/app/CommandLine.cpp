@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "platform/HelpText.h"
 #include "platform/Version.h"
 
 #include <array>
@@ -11,8 +12,6 @@
 namespace pelmora {
 
 namespace {
-
-constexpr std::size_t kHelpIndent = 21;
 
 constexpr std::array<WindowOption, 2> kWindowOptions = {{
     {"--help", "-h", "show this text and exit", windowHelpText},
@@ -58,11 +57,7 @@ std::string windowHelpText() {
     std::string help =
         "Usage: " + windowSynopsis() + "\n\n" + windowDescription() + "\n\nOptions:\n";
     for (const WindowOption& option : kWindowOptions) {
-        std::string names = "  ";
-        names += option.shortName != nullptr ? std::string(option.shortName) + ", " : "";
-        names += option.longName;
-        names.append(kHelpIndent > names.size() ? kHelpIndent - names.size() : 1, ' ');
-        help += names + option.help + "\n";
+        help += helpEntry(optionNames(option.shortName, option.longName), option.help);
     }
     return help + "\n" + windowHelpClosing() + "\n";
 }

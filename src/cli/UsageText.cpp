@@ -6,6 +6,7 @@
 #include "colour/DitherKinds.h"
 #include "import/OutputFormats.h"
 #include "import/ReductionChoices.h"
+#include "platform/HelpText.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -68,49 +69,16 @@ uncategorized or failed (the others are still written), 2 for a usage error or
 a folder that is not a game project.
 )";
 
-constexpr std::size_t kHelpIndent = 21;
-constexpr std::size_t kHelpWidth = 80;
-
-// One option of the help: its name, then its text in words wrapped below each other.
-std::string optionHelp(const std::string& option, const std::string& text) {
-    std::string help = "  " + option;
-    help.append(kHelpIndent > help.size() + 1 ? kHelpIndent - help.size() : 1, ' ');
-    std::size_t column = help.size();
-    std::size_t start = 0;
-    bool first = true;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        const std::string word = text.substr(start, end - start);
-        if (!first && column + 1 + word.size() >= kHelpWidth) {
-            help += '\n';
-            help.append(kHelpIndent, ' ');
-            column = kHelpIndent;
-        } else if (!first) {
-            help += ' ';
-            ++column;
-        }
-        help += word;
-        column += word.size();
-        first = false;
-        start = end + 1;
-    }
-    return help + "\n";
-}
-
 // Each option of the table: its names and value, then its text in words wrapped below.
 std::string optionsHelp() {
     std::string help;
     for (const OptionInfo& row : optionTable()) {
-        std::string names = row.shortName != nullptr
-                                ? std::string(row.shortName) + ", " + row.longName
-                                : std::string(row.longName);
-        if (row.valueSyntax != nullptr) {
-            names += " " + row.valueSyntax();
-        }
-        help += optionHelp(names, row.help());
+        help += helpEntry(optionNames(row.shortName, row.longName,
+                                      row.valueSyntax != nullptr ? row.valueSyntax() : ""),
+                          row.help());
         if (row.items != nullptr) {
             for (const auto& [name, text] : row.items()) {
-                help += optionHelp("  " + name, text);
+                help += helpEntry("  " + name, text);
             }
         }
     }
