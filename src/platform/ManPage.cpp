@@ -3,9 +3,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Version.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 namespace pelmora {
@@ -219,20 +221,14 @@ std::string roffLine(std::string_view text) {
         }
         // Quotes, accents, carets and tildes named, so that every groff shows them as the
         // ASCII characters a reader copies into a shell, never as typographic ones.
-        if (c == '\\') {
-            roff += "\\(rs";
-        } else if (c == '-') {
-            roff += "\\-";
-        } else if (c == '\'') {
-            roff += "\\(aq";
-        } else if (c == '`') {
-            roff += "\\(ga";
-        } else if (c == '^') {
-            roff += "\\(ha";
-        } else if (c == '~') {
-            roff += "\\(ti";
-        } else if (c == '\t') {
-            roff += ' ';
+        static constexpr std::pair<char, std::string_view> kNamed[] = {
+            {'\\', "\\(rs"}, {'-', "\\-"},   {'\'', "\\(aq"}, {'`', "\\(ga"},
+            {'^', "\\(ha"},  {'~', "\\(ti"}, {'\t', " "},
+        };
+        const auto* named = std::find_if(std::begin(kNamed), std::end(kNamed),
+                                         [c](const auto& entry) { return entry.first == c; });
+        if (named != std::end(kNamed)) {
+            roff += named->second;
         } else if (std::uint8_t(c) >= 0x20 && c != 0x7F) {
             roff += c;
         }

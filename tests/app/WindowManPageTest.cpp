@@ -5,24 +5,14 @@
 #include <gtest/gtest.h>
 
 using namespace pelmora;
-using pelmora::test::oneSpaced;
 
 namespace {
 
 const std::filesystem::path kPage = PELMORA_MAN_DIR "/pelmora.1";
 
-class WindowManPage : public ::testing::Test {
+class WindowManPage : public test::RenderedPageTest {
 protected:
-    void SetUp() override {
-        PELMORA_REQUIRE_MAN_TOOLS();
-        page = test::renderManPage(kPage, dir.path());
-    }
-    bool shows(const std::string& text) const {
-        return page.text.find(oneSpaced(text)) != std::string::npos;
-    }
-
-    test::TempDir dir;
-    test::RenderedManPage page;
+    WindowManPage() : RenderedPageTest(kPage) {}
 };
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace pelmora;
-using pelmora::test::oneSpaced;
 
 namespace {
 
@@ -27,18 +26,9 @@ std::vector<std::string> paragraphsOf(const std::string& text) {
     return paragraphs;
 }
 
-class ImportManPage : public ::testing::Test {
+class ImportManPage : public test::RenderedPageTest {
 protected:
-    void SetUp() override {
-        PELMORA_REQUIRE_MAN_TOOLS();
-        page = test::renderManPage(kPage, dir.path());
-    }
-    bool shows(const std::string& text) const {
-        return page.text.find(oneSpaced(text)) != std::string::npos;
-    }
-
-    test::TempDir dir;
-    test::RenderedManPage page;
+    ImportManPage() : RenderedPageTest(kPage) {}
 };
 
 } // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,5 +35,25 @@ RenderedManPage renderManPage(const std::filesystem::path& page,
 // `text` with each run of white space turned into one blank, so that it can be found in a
 // rendered page whatever the line breaks.
 std::string oneSpaced(std::string_view text);
+
+// The tests of one page the build made: rendered before each, skipped without man and groff.
+class RenderedPageTest : public ::testing::Test {
+protected:
+    explicit RenderedPageTest(std::filesystem::path path) : path_(std::move(path)) {}
+    void SetUp() override {
+        PELMORA_REQUIRE_MAN_TOOLS();
+        page = renderManPage(path_, dir.path());
+    }
+    // Whether the page shows `text`, whatever its line breaks.
+    bool shows(const std::string& text) const {
+        return page.text.find(oneSpaced(text)) != std::string::npos;
+    }
+
+    TempDir dir;
+    RenderedManPage page;
+
+private:
+    std::filesystem::path path_;
+};
 
 } // namespace pelmora::test
