@@ -57,3 +57,30 @@ TEST(OrderedPipeline, AFailureReachesTheCallerAndLaterItemsStayUnprepared) {
         EXPECT_FALSE(prepared[i]) << i;
     }
 }
+
+// Limited to one worker, the pipeline goes on with one thread: every item is still
+// prepared once and handed over in order, and the items started after the limit all run
+// on the same thread.
+TEST(OrderedPipeline, LimitedToOneWorkerItGoesOnWithOneThread) {
+    constexpr std::size_t kCount = 40, kWindow = 2, kLimitAt = 10;
+    std::vector<std::thread::id> preparedOn(kCount);
+    std::vector<std::atomic<int>> prepared(kCount);
+    OrderedPipeline pipeline(kCount, 4, kWindow, [&](std::size_t i) {
+        preparedOn[i] = std::this_thread::get_id();
+        ++prepared[i];
+    });
+    for (std::size_t i = 0; i < kCount; ++i) {
+        pipeline.await(i, {});
+        ASSERT_EQ(prepared[i], 1) << i;
+        if (i == kLimitAt) {
+            pipeline.limitWorkers(1);
+        }
+        pipeline.release(i);
+    }
+    // Nothing beyond the window can have started before the limit.
+    const std::thread::id worker = preparedOn[kLimitAt + kWindow + 1];
+    for (std::size_t i = kLimitAt + kWindow + 1; i < kCount; ++i) {
+        EXPECT_EQ(preparedOn[i], worker) << i;
+    }
+    EXPECT_NE(worker, std::this_thread::get_id());
+}
