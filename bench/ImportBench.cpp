@@ -7,9 +7,12 @@
 #include "imagefile/Picture.h"
 #include "import/Conversion.h"
 #include "import/EncodeOutput.h"
+#include "import/OutputFolders.h"
 #include "import/OutputPath.h"
-#include "import/WriteOutput.h"
+#include "platform/AtomicFile.h"
 #include "platform/DeferredSync.h"
+#include "platform/FolderIndex.h"
+#include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,10 +83,14 @@ void BM_ImportPhoto(benchmark::State& state) {
     fs::create_directories(project);
     const ImportSettings settings = settingsFor(project);
     DeferredSync durable;
+    FolderIndex index;
+    OutputFolders folders(settings.projectFolder, index);
     for (auto _ : state) {
         for (const std::string& file : files) {
-            writeOutputFile(outputFileFor(file, itPicture, settings),
-                            ConvertSourceImage(loadSourceImage(file), settings).value());
+            const auto bytes = ConvertSourceImage(loadSourceImage(file), settings).value();
+            writeFileAtomically(folders.of(itPicture),
+                                lastPathComponent(outputFileFor(file, itPicture, settings, index)),
+                                [&](ByteSink& out) { out.write(bytes); });
         }
     }
     state.counters["photos/s"] =
@@ -118,10 +125,12 @@ void BM_ImportStage(benchmark::State& state) {
                 benchmark::DoNotOptimize(decideConversion(std::move(source), settings));
                 break;
             }
-            default:
-                writeOutputFile((project / "Picture/out.png").string(),
-                                EncodeWorkingBitmap(*working[i], settings).value());
+            default: {
+                const auto bytes = EncodeWorkingBitmap(*working[i], settings).value();
+                writeFileAtomically((project / "Picture/out.png").string(),
+                                    [&](ByteSink& out) { out.write(bytes); });
                 break;
+            }
             }
         }
     }

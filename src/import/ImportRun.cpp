@@ -4,9 +4,10 @@
 #include "import/Conversion.h"
 #include "import/EncodeOutput.h"
 #include "import/OrderedPipeline.h"
+#include "import/OutputFolders.h"
 #include "import/OutputPath.h"
 #include "import/ShadowedOutput.h"
-#include "import/WriteOutput.h"
+#include "platform/AtomicFile.h"
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
 #include "platform/FolderLock.h"
@@ -260,7 +261,8 @@ void ImportRun::commit(const ImportJob& job, Prepared& file) {
     // Resolved now, so that an earlier file of the same name decides its letter case.
     ImportOutcome& outcome = file.outcome;
     outcome.output = outputFileFor(job.sourcePath, outcome.category, settings_, folders_);
-    writeOutputFile(outcome.output, bytes);
+    writeFileAtomically(outputs_->of(outcome.category), lastPathComponent(outcome.output),
+                        [&](ByteSink& file) { file.write(bytes); });
     folders_.added(outcome.output);
     outcome.kind = ImportOutcome::Imported;
     outcome.shadowedBy = shadowingFile(outcome.output, folders_).value_or(std::string());
@@ -272,7 +274,7 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
     // Made before the file is awaited, so that it is there even when the file fails; a
     // sorted file's folder comes with its write.
     if (job.category != itNone && !dryRun_ && (i == 0 || job.category != jobs_[i - 1].category)) {
-        createCategoryFolder(job.category, settings_);
+        outputs_->of(job.category);
     }
     observer.fileInHand(i, job.sourcePath);
     pipeline.await(i, [&] { observer.keepAlive(); });
@@ -321,7 +323,11 @@ bool ImportRun::run(ImportRunObserver& observer) {
         return false;
     }
     goOn_ = observer.goOnAfterError();
-    folders_ = {};        // what another run wrote since is read afresh
+    folders_ = {}; // what another run wrote since is read afresh
+    outputs_.reset();
+    if (!dryRun_) {
+        outputs_.emplace(settings_.projectFolder, folders_);
+    }
     DeferredSync durable; // outlives the pipeline: a failed run still syncs what it wrote
     std::vector<Prepared> files(jobs_.size());
     // Declared after the files, so that its workers stop before the files go.
@@ -349,6 +355,7 @@ bool ImportRun::run(ImportRunObserver& observer) {
         observer.fileDone(i, outcome);
     }
     awaitDisk(durable, observer);
+    outputs_.reset();
     return !cancelled;
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/ImgTypes.h"
 #include "import/Conversion.h"
 #include "import/ImportSettings.h"
+#include "import/OutputFolders.h"
 #include "import/SourceImage.h"
 #include "platform/Bitmap.h"
 #include "platform/FolderIndex.h"
@@ -139,6 +140,7 @@ private:
     bool dryRun_ = false;
     bool goOn_ = false;   // the observer's policy, read once per run
     FolderIndex folders_; // the category folders, read once per run; the caller's only
+    std::optional<OutputFolders> outputs_; // opened once per run that writes
     // Shared by the workers while they convert, held alone for a file tried again for lack
     // of memory.
     mutable std::shared_mutex memoryGate_;

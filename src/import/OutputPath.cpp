@@ -6,10 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace pelmora {
 
@@ -39,24 +35,6 @@ std::string outputFileFor(const std::string& sourcePath, TImgType category,
         throwWriteError(output, ENAMETOOLONG);
     }
     return output;
-}
-
-void createFolder(const std::string& folder) {
-    std::error_code error;
-    fs::create_directory(folder, error);
-    if (error == std::errc::file_exists) {
-        // Only something other than a folder makes the name taken.
-        throw EWriteError("Cannot create the folder " + folder +
-                          ": a file of that name is in its place");
-    }
-    if (error) {
-        throw EWriteError("Cannot create the folder " + folder + ": " + error.message());
-    }
-}
-
-void createCategoryFolder(TImgType category, const ImportSettings& settings) {
-    createFolder(resolveIgnoringCase(settings.projectFolder, {std::string(imgTypeFolder(category))})
-                     .string());
 }
 
 } // namespace pelmora

@@ -23,11 +23,4 @@ std::string outputFileFor(const std::string& sourcePath, TImgType category,
 std::string outputFileFor(const std::string& sourcePath, TImgType category,
                           const ImportSettings& settings, FolderIndex& index);
 
-// Creates `folder` when it is missing; throws EWriteError when that fails.
-void createFolder(const std::string& folder);
-
-// Creates the category's folder in the project when it is missing; an existing folder whose
-// name differs only in letter case counts as present.
-void createCategoryFolder(TImgType category, const ImportSettings& settings);
-
 } // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
+#include "platform/OpenFolder.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryFiles.h"
 #include "platform/Text.h"
@@ -17,39 +18,54 @@ namespace pelmora {
 
 namespace {
 
-// A replaced file keeps its permissions; a new one gets the usual ones (0666 less umask).
-void keepModeOf(const std::string& target, int fd) {
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        (void)::fchmod(fd, existing.st_mode & 07777);
-    }
+[[noreturn]] void throwCreateError(const std::string& target, int error) {
+    throw EFCreateError(
+        formatText("Datei %s kann nicht erstellt werden. %s", {target, std::strerror(error)}));
 }
 
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
+std::shared_ptr<const OpenFolder> folderOfOrThrow(const std::string& target) {
+    std::shared_ptr<const OpenFolder> folder = OpenFolder::open(folderOf(target));
+    if (folder == nullptr) {
+        throwCreateError(target, errno);
+    }
+    return folder;
+}
+
+// A replaced file keeps its permissions; a new one gets the usual ones (0666 less umask).
+void keepModeOf(const OpenFolder& folder, const std::string& name, int fd) {
+    struct stat existing {};
+    if (::fstatat(folder.fd(), name.c_str(), &existing, 0) == 0 && S_ISREG(existing.st_mode)) {
+        (void)::fchmod(fd, existing.st_mode & 07777);
     }
 }
 
 } // namespace
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
-    sweepStaleTemporaryFiles(folderOf(target_));
+AtomicFile::AtomicFile(std::shared_ptr<const OpenFolder> folder, std::string name)
+    : folder_(std::move(folder)), name_(std::move(name)), target_(folder_->pathOf(name_)) {
+    createTemporary();
+}
+
+AtomicFile::AtomicFile(const std::string& target)
+    : folder_(folderOfOrThrow(target)), name_(lastPathComponent(target)), target_(target) {
+    createTemporary();
+}
+
+void AtomicFile::createTemporary() {
+    sweepStaleTemporaryFiles(*folder_);
+    const int folder = folder_->fd();
     for (unsigned attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = temporaryFileName(folderOf(target_));
-        guard_.emplace(temporary_);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary_ = temporaryFileName();
+        guard_.emplace(folder, temporary_);
+        fd_ = ::openat(folder, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             temporary_.clear();
             guard_.reset();
-            throw EFCreateError(formatText("Datei %s kann nicht erstellt werden. %s",
-                                           {target_, std::strerror(error)}));
+            throwCreateError(target_, error);
         }
     }
-    keepModeOf(target_, fd_);
+    keepModeOf(*folder_, name_, fd_);
     // The sweep of another run, maybe in another container or on another machine, leaves a
     // file alone while someone holds its lock. A second descriptor keeps it from the
     // close, which must come before the rename, to the rename.
@@ -61,7 +77,7 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
 AtomicFile::~AtomicFile() {
     closeDescriptor();
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        ::unlinkat(folder_->fd(), temporary_.c_str(), 0);
     }
     releaseLock();
 }
@@ -121,23 +137,38 @@ void AtomicFile::commit() {
     if (closed != 0) {
         fail(errno);
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int folder = folder_->fd();
+    if (::renameat(folder, temporary_.c_str(), folder, name_.c_str()) != 0) {
         fail(errno);
     }
     temporary_.clear();
     guard_.reset();
     releaseLock();
     if (deferred != nullptr) {
-        deferred->committed(target_);
+        deferred->committed(folder_, name_);
     } else {
-        syncFolder(folderOf(target_));
+        (void)::fsync(folder);
     }
 }
 
-void writeFileAtomically(const std::string& target, const std::function<void(ByteSink&)>& writeTo) {
-    AtomicFile file(target);
+namespace {
+
+void writeAndCommit(AtomicFile& file, const std::function<void(ByteSink&)>& writeTo) {
     writeTo(file);
     file.commit();
+}
+
+} // namespace
+
+void writeFileAtomically(const std::string& target, const std::function<void(ByteSink&)>& writeTo) {
+    AtomicFile file(target);
+    writeAndCommit(file, writeTo);
+}
+
+void writeFileAtomically(std::shared_ptr<const OpenFolder> folder, std::string name,
+                         const std::function<void(ByteSink&)>& writeTo) {
+    AtomicFile file(std::move(folder), std::move(name));
+    writeAndCommit(file, writeTo);
 }
 
 } // namespace pelmora

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
+
+class OpenFolder;
 
 // Makes the files that AtomicFile commits on this thread durable together rather than one by
 // one. While a DeferredSync is in force, a commit starts writing the file out and renames
@@ -33,11 +39,18 @@ public:
 
     // The one in force on this thread, if any.
     static DeferredSync* current();
-    // Called by AtomicFile::commit for each file it renamed into place.
-    void committed(const std::string& path);
+    // Called by AtomicFile::commit for each file it renamed into place: `name` in `folder`.
+    void committed(const std::shared_ptr<const OpenFolder>& folder, const std::string& name);
 
 private:
-    std::vector<std::string> files_;
+    struct File {
+        const OpenFolder* folder; // one of folders_
+        std::string name;
+    };
+
+    // One open folder for each folder written into, however many times it was opened.
+    std::map<std::pair<dev_t, ino_t>, std::shared_ptr<const OpenFolder>> folders_;
+    std::vector<File> files_;
     DeferredSync* previous_;
 };
 

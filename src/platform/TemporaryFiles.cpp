@@ -1,18 +1,21 @@
 #include "platform/TemporaryFiles.h"
 
+#include "platform/OpenFolder.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <mutex>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pelmora {
 
@@ -25,15 +28,16 @@ constexpr time_t kOldest = 3600; // seconds; older ones are leftovers whoever ma
 
 // Fixed storage, so that a signal handler reads it without allocating or locking.
 constexpr std::size_t kSlots = 64;
-constexpr std::size_t kMaxPath = 4096;
+constexpr std::size_t kMaxName = 64;
 enum SlotState : int { kFree, kFilling, kLive };
 std::array<std::atomic<int>, kSlots> slotStates{};
-std::array<std::array<char, kMaxPath>, kSlots> slotPaths{};
+std::array<int, kSlots> slotFolders{};
+std::array<std::array<char, kMaxName>, kSlots> slotNames{};
 
 void removeLiveFiles() {
     for (std::size_t i = 0; i < kSlots; ++i) {
         if (slotStates[i].load() == kLive) {
-            ::unlink(slotPaths[i].data());
+            ::unlinkat(slotFolders[i], slotNames[i].data(), 0);
         }
     }
 }
@@ -69,16 +73,16 @@ bool processIsGone(pid_t pid) {
 // or on another machine, so it only speeds up the removal of files nobody holds. Where
 // locks are not kept, the age is the guard: no write lasts a minute, none an hour. A young
 // file is not even probed: a writer taking its lock at that moment would go on without one.
-bool isLeftover(const std::filesystem::path& file, pid_t owner) {
+bool isLeftover(int folderFd, const char* name, pid_t owner) {
     struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
     const time_t age = ::time(nullptr) - info.st_mtime;
     if (age < kYoungest || (age < kOldest && (owner == ::getpid() || !processIsGone(owner)))) {
         return false;
     }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         return false;
     }
@@ -90,40 +94,47 @@ bool isLeftover(const std::filesystem::path& file, pid_t owner) {
 
 } // namespace
 
-std::string temporaryFileName(const std::string& folder) {
+std::string temporaryFileName() {
     static std::atomic<unsigned> counter{0};
-    return (std::filesystem::path(folder) /
-            (kPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kSuffix))
-        .string();
+    return kPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kSuffix;
 }
 
-void sweepStaleTemporaryFiles(const std::string& folder) {
+void sweepStaleTemporaryFiles(const OpenFolder& folder) {
     static std::mutex mutex;
-    static std::set<std::string> swept;
+    static std::set<std::pair<dev_t, ino_t>> swept;
     {
         const std::lock_guard lock(mutex);
-        if (!swept.insert(folder).second) {
+        if (!swept.insert({folder.device(), folder.inode()}).second) {
             return;
         }
     }
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const pid_t owner = ownerOf(it->path().filename().string());
-        if (owner > 0 && isLeftover(it->path(), owner)) {
-            ::unlink(it->path().c_str());
+    // A descriptor of its own, so that the listing starts at the beginning.
+    const int listed = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (entries == nullptr) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
+        return; // a folder that cannot be read has nothing to sweep
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const pid_t owner = ownerOf(entry->d_name);
+        if (owner > 0 && isLeftover(folder.fd(), entry->d_name, owner)) {
+            ::unlinkat(folder.fd(), entry->d_name, 0);
         }
     }
+    ::closedir(entries);
 }
 
-TemporaryFileGuard::TemporaryFileGuard(const std::string& path) {
-    if (path.size() >= kMaxPath) {
+TemporaryFileGuard::TemporaryFileGuard(int folderFd, const std::string& name) {
+    if (name.size() >= kMaxName) {
         return;
     }
     for (std::size_t i = 0; i < kSlots; ++i) {
         int expected = kFree;
         if (slotStates[i].compare_exchange_strong(expected, kFilling)) {
-            std::memcpy(slotPaths[i].data(), path.c_str(), path.size() + 1);
+            slotFolders[i] = folderFd;
+            std::memcpy(slotNames[i].data(), name.c_str(), name.size() + 1);
             slotStates[i].store(kLive);
             slot_ = int(i);
             return;

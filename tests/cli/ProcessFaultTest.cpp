@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -213,6 +214,45 @@ TEST_F(ProcessFault, LeftoversNobodyHoldsAreSweptAndHeldOnesKept) {
     }
     for (const int fd : locks) {
         ::close(fd);
+    }
+}
+
+// The category folder is swapped for a link to another place while the run is stopped
+// after its first file: the rest still goes into the folder the run opened.
+TEST_F(ProcessFault, ACategoryFolderSwappedDuringTheRunIsNotFollowed) {
+    constexpr int kFiles = 60;
+    for (int i = 0; i < kFiles; ++i) {
+        writeBmp(source / numberedName("s", i, ".bmp"), 160, 80);
+    }
+    fs::create_directory(project / "System");
+    const fs::path outside = temp.path() / "outside";
+    fs::create_directory(outside);
+    fs::create_directory_symlink(outside, project / "link");
+    std::size_t writtenBefore = kFiles;
+    ChildSetup setup;
+    setup.onOutput = [&](pid_t pid, const ChildOutcome& so) {
+        if (writtenBefore != kFiles || so.out.find('\n') == std::string::npos) {
+            return;
+        }
+        ::kill(pid, SIGSTOP);
+        siginfo_t stopped{};
+        ::waitid(P_PID, id_t(pid), &stopped, WSTOPPED | WNOWAIT);
+        writtenBefore = std::size_t(std::distance(fs::directory_iterator(project / "System"), {}));
+        // The folder and the link change places in one step.
+        ASSERT_EQ(::renameat2(AT_FDCWD, (project / "System").c_str(), AT_FDCWD,
+                              (project / "link").c_str(), RENAME_EXCHANGE),
+                  0)
+            << std::strerror(errno);
+        ::kill(pid, SIGCONT);
+    };
+    const ChildOutcome r = run({"--jobs", "2", source.string()}, setup);
+    ASSERT_FALSE(r.hung);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    ASSERT_LT(writtenBefore, std::size_t(kFiles)) << "the run ended before the swap";
+    EXPECT_TRUE(fs::is_symlink(project / "System"));
+    EXPECT_TRUE(fs::is_empty(outside));
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_TRUE(fs::exists(project / "link" / numberedName("s", i, ".png"))) << i;
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "imagefile/Picture.h"
 #include "import/Conversion.h"
-#include "import/WriteOutput.h"
+#include "import/OutputFolders.h"
+#include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/FolderIndex.h"
 #include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
@@ -48,9 +50,13 @@ TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
     std::ofstream(temp / "charset/ACTOR1.PNG") << "old";
     const std::string source =
         (test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png").string();
-    const std::string written = outputFileFor(source, itCharSet, settings);
+    FolderIndex index;
+    const std::string written = outputFileFor(source, itCharSet, settings, index);
     EXPECT_EQ(written, (temp / "charset/ACTOR1.PNG").string());
-    writeOutputFile(written, ConvertSourceImage(loadSourceImage(source), settings).value());
+    const auto bytes = ConvertSourceImage(loadSourceImage(source), settings).value();
+    OutputFolders folders(settings.projectFolder, index);
+    writeFileAtomically(folders.of(itCharSet), "ACTOR1.PNG",
+                        [&](ByteSink& file) { file.write(bytes); });
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(temp / "charset"), fs::directory_iterator()), 1);
     const auto png = test::decodeWithLibpng(test::readFileBytes(written));
@@ -62,8 +68,7 @@ TEST(OutputPath, AFileThatCannotBeLoadedOrPlacedWritesNothing) {
     registerPictureFormats();
     test::TempDir temp;
     EXPECT_THROW(loadSourceImage((temp / "gone.png").string()), EFOpenError);
-    const std::vector<std::uint8_t> bytes = {1, 2, 3};
-    EXPECT_THROW(writeOutputFile((temp / "missing-project/CharSet/a.png").string(), bytes),
-                 Exception);
+    FolderIndex index;
+    EXPECT_THROW(OutputFolders((temp / "missing-project").string(), index), EWriteError);
     EXPECT_TRUE(fs::is_empty(temp.path()));
 }

@@ -51,10 +51,10 @@ TEST(TemporaryFiles, TerminationSignalsRemoveTheFileBeingWritten) {
 
 TEST(TemporaryFiles, TheNameDoesNotGrowWithTheTarget) {
     TempDir dir;
-    const std::string name = temporaryFileName(dir.path().string());
-    EXPECT_EQ(name.rfind(dir.path().string() + "/.", 0), 0u) << "hidden, beside the target";
+    const std::string name = temporaryFileName();
+    EXPECT_EQ(name.rfind('.', 0), 0u) << "hidden";
     EXPECT_NE(name.find(std::to_string(::getpid())), std::string::npos);
-    EXPECT_LT(name.size() - dir.path().string().size(), 32u);
+    EXPECT_LT(name.size(), 32u);
     const std::string longName(250, 'x');
     EXPECT_NO_THROW(writeFileAtomically((dir / longName).string(), [](ByteSink& sink) {
         sink.write(std::vector<std::uint8_t>{1});

@@ -51,7 +51,11 @@ void expectSyncedOnceAtTheEnd(const std::filesystem::path& log,
     const std::vector<std::string> calls = linesOf(log);
     std::size_t lastRename = 0;
     for (const std::string& output : outputs) {
-        const std::size_t renamed = find(calls, {"rename", "\"" + output + "\""});
+        // renameat(3</game/Picture>, ".pelmora-1-0.tmp", 3</game/Picture>, "a.png")
+        const std::filesystem::path path(output);
+        const std::size_t renamed =
+            find(calls, {"rename", "<" + path.parent_path().string() + ">, \"" +
+                                       path.filename().string() + "\""});
         ASSERT_LT(renamed, calls.size()) << output << " is never renamed into place";
         lastRename = std::max(lastRename, renamed);
     }

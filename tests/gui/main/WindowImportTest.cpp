@@ -252,15 +252,16 @@ TEST_F(WindowImportTest, AMissingSourceEndsTheRunAtItsPlace) {
 TEST_F(WindowImportTest, AFailedFinalSyncIsReported) {
     addMonsters({"a.bmp"});
     answerOptions(0, 1);
-    // Once the file is in place, its folder moves away and a file takes its name.
+    // Once the file is in place, it moves away and a link that cannot be opened takes its
+    // name.
     QObject::connect(ProgressForm->Bar, &QProgressBar::valueChanged, &main, [&](int value) {
         if (value == 1) {
-            fs::rename(project / "Monster", project / "Moved");
-            test::writeFileBytes(project / "Monster", {0});
+            fs::rename(project / "Monster" / "a.png", project / "moved.png");
+            fs::create_symlink("a.png", project / "Monster" / "a.png");
         }
     });
     QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
-    EXPECT_TRUE(fs::exists(project / "Moved" / "a.png"));
+    EXPECT_TRUE(fs::exists(project / "moved.png"));
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].kind, "error");
     EXPECT_TRUE(dialogs.messages[1].text.startsWith("The import stopped at this error"));
