@@ -73,4 +73,20 @@ std::vector<std::uint8_t> deflateWhole(std::span<const std::uint8_t> data, int l
     return stream;
 }
 
+std::vector<std::uint8_t> deflateIndices(std::span<const std::uint8_t> data, int level) {
+    constexpr int kMiddle = 6;
+    constexpr int kStrong = 10; // 11 and 12 save another percent at twice the time and more
+    if (level < 9) {
+        return deflateWhole(data, level);
+    }
+    std::vector<std::uint8_t> stream = compressAt(data, kMiddle);
+    if (stream.size() * 2 < data.size()) {
+        std::vector<std::uint8_t> stronger = compressAt(data, kStrong);
+        if (stronger.size() < stream.size()) {
+            stream = std::move(stronger);
+        }
+    }
+    return stream;
+}
+
 } // namespace pelmora

@@ -51,6 +51,11 @@ PngEncoder::PngEncoder(const Bitmap& bitmap) : bitmap_(bitmap) {
     }
 }
 
+void PngEncoder::setLayout(PngLayout layout) {
+    layout_ = layout;
+    rowFilters_ = layout == PngLayout::compact ? PngFilterSet().set(ftNone) : kAllPredictors;
+}
+
 void PngEncoder::setDeflateLevel(int level) {
     checkDeflateLevel(level); // now, before any file is opened
     deflateLevel_ = level;
@@ -75,17 +80,39 @@ void PngEncoder::writeHeader(ByteSink& sink) const {
 }
 
 void PngEncoder::writePalette(ByteSink& sink) const {
-    writeChunk(sink, "PLTE", paletteRgb(bitmap_.palette()));
+    const std::vector<std::uint8_t> rgb = paletteRgb(bitmap_.palette());
+    writeChunk(sink, "PLTE", std::span(rgb).first(3 * paletteEntries()));
 }
 
-// Entries before the first one holding the transparent colour stay opaque. Without such an
-// entry, entry 0 is the transparent one, where the import puts the transparent colour.
-void PngEncoder::writeTransparency(ByteSink& sink) const {
+// The first entry holding the transparent colour; without one, entry 0, where the import
+// puts the transparent colour. -1 without a transparent colour.
+int PngEncoder::transparentEntry() const {
     if (!bitmap_.transparent()) {
+        return -1;
+    }
+    return std::max(bitmap_.palette().exactIndex(bitmap_.transparentColor()), 0);
+}
+
+// A tRNS entry past the palette would make the file invalid: the transparent one is kept.
+std::size_t PngEncoder::paletteEntries() const {
+    if (layout_ == PngLayout::standard) {
+        return 256;
+    }
+    int last = transparentEntry();
+    for (int y = 0; y < bitmap_.height() && last < 255; ++y) {
+        const std::uint8_t* row = bitmap_.scanLine(y);
+        last = std::max<int>(last, *std::max_element(row, row + bitmap_.width()));
+    }
+    return std::size_t(last) + 1;
+}
+
+// Entries before the transparent one stay opaque.
+void PngEncoder::writeTransparency(ByteSink& sink) const {
+    const int entry = transparentEntry();
+    if (entry < 0) {
         return;
     }
-    const int found = bitmap_.palette().exactIndex(bitmap_.transparentColor());
-    std::vector<std::uint8_t> trns(std::size_t(found < 0 ? 0 : found) + 1, 255);
+    std::vector<std::uint8_t> trns(std::size_t(entry) + 1, 255);
     trns.back() = 0;
     writeChunk(sink, "tRNS", trns);
 }
@@ -101,7 +128,9 @@ void PngEncoder::writeImageData(ByteSink& sink) const {
         rows.push_back(row.type);
         rows.insert(rows.end(), row.bytes.begin(), row.bytes.end());
     }
-    const std::vector<std::uint8_t> stream = deflateWhole(rows, deflateLevel_);
+    const std::vector<std::uint8_t> stream = layout_ == PngLayout::compact
+                                                 ? deflateIndices(rows, deflateLevel_)
+                                                 : deflateWhole(rows, deflateLevel_);
     for (std::size_t at = 0; at < stream.size(); at += IdatChunkSize) {
         writeChunk(sink, "IDAT",
                    std::span(stream).subspan(at, std::min(IdatChunkSize, stream.size() - at)));

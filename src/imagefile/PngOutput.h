@@ -9,9 +9,19 @@
 
 namespace pelmora {
 
-// Writes a working bitmap as an 8-bit indexed-colour PNG: IHDR, PLTE with all 256 entries,
-// tRNS only when the bitmap's transparent flag is set, the filtered rows as one zlib stream
-// cut into IDAT chunks, IEND. Nothing else, since the game engine reads only this.
+// How a PNG lays out the palette and the rows.
+enum class PngLayout {
+    // All 256 palette entries; each row filtered with the predictor that scores best.
+    standard,
+    // The palette up to the last entry a pixel or the transparent colour uses, rows
+    // unfiltered (palette indices are no samples that predictors can guess) and deflated
+    // as deflateIndices does: the smaller file.
+    compact,
+};
+
+// Writes a working bitmap as an 8-bit indexed-colour PNG: IHDR, PLTE, tRNS only when the
+// bitmap's transparent flag is set, the rows as one zlib stream cut into IDAT chunks, IEND.
+// Nothing else, since the game engine reads only this.
 class PngEncoder {
 public:
     static constexpr std::size_t IdatChunkSize = 65535;
@@ -20,6 +30,8 @@ public:
     // The bitmap must outlive the encoder.
     explicit PngEncoder(const Bitmap& bitmap);
 
+    void setLayout(PngLayout layout);
+    // Overrides the layout's filters.
     void setRowFilters(PngFilterSet filters) { rowFilters_ = filters; }
     // Throws EInvalidGraphicOperation for a level outside 0..9.
     void setDeflateLevel(int level);
@@ -31,8 +43,11 @@ private:
     void writePalette(ByteSink& sink) const;
     void writeTransparency(ByteSink& sink) const;
     void writeImageData(ByteSink& sink) const;
+    int transparentEntry() const;
+    std::size_t paletteEntries() const;
 
     const Bitmap& bitmap_;
+    PngLayout layout_ = PngLayout::standard;
     PngFilterSet rowFilters_ = kAllPredictors;
     int deflateLevel_ = 9;
 };

@@ -11,17 +11,23 @@ namespace pelmora {
 
 namespace {
 
-void encodePng(const Bitmap& working, int level, ByteSink& sink) {
+void encodePng(const Bitmap& working, int level, bool compact, ByteSink& sink) {
     PngEncoder encoder(working);
+    encoder.setLayout(compact ? PngLayout::compact : PngLayout::standard);
     encoder.setDeflateLevel(level);
     encoder.save(sink);
+}
+
+// The format has one layout.
+void encodeXyz(const Bitmap& working, int level, bool, ByteSink& sink) {
+    writeXYZ(working, level, sink);
 }
 
 } // namespace
 
 const std::array<OutputFormat, kOutputFormatCount> kOutputFormats = {{
     {TImportFileType::png, ".png", "png", ".png", "PNG com&pression", 0, 9, 9, &encodePng},
-    {TImportFileType::xyz, ".xyz", "xyz", ".xyz", "XYZ com&pression", 0, 3, 3, &writeXYZ},
+    {TImportFileType::xyz, ".xyz", "xyz", ".xyz", "XYZ com&pression", 0, 3, 3, &encodeXyz},
 }};
 
 const OutputFormat* outputFormatOf(TImportFileType type) {

@@ -25,7 +25,8 @@ struct OutputFormat {
     int minLevel;
     int maxLevel;
     int defaultLevel;
-    void (*encode)(const Bitmap& working, int level, ByteSink& sink);
+    // `compact`: as small as the game allows, rather than as the classic writer did.
+    void (*encode)(const Bitmap& working, int level, bool compact, ByteSink& sink);
 
     constexpr bool acceptsLevel(int level) const { return level >= minLevel && level <= maxLevel; }
 };

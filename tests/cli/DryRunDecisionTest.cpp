@@ -327,7 +327,7 @@ void DryRunDecision::expectAsPrinted(const SourceKind& kind, const Printed& prin
 
     const DecodedPng out = pelmora::test::decodeWithLibpng(pelmora::test::readFileBytes(
         project / "Picture" / (fs::path(kind.file).stem().string() + ".png")));
-    ASSERT_EQ(out.palette.size(), 256u);
+    ASSERT_FALSE(out.palette.empty());
     const Rgb zero = out.palette[0];
     if (!meant) {
         EXPECT_EQ(printed.transparent, kind.ownTransparency ? colorName(zero) : "none");

@@ -88,7 +88,7 @@ void expectGameReady(const fs::path& path, int width, int height) {
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(png.colorType, 3); // indexed colour
     EXPECT_EQ(png.interlace, 0);
-    ASSERT_EQ(png.palette.size(), 256u) << path;
+    ASSERT_LE(png.palette.size(), 256u) << path;
     for (std::uint8_t index : png.pixels) {
         if (index != 0) {
             ASSERT_NE(png.palette[index], png.palette[0]) << path;
@@ -163,7 +163,7 @@ TEST_F(ImportProgram, KeyColorOfAPngSourceBecomesEntryZero) {
         run(withProject({"--dither", "none", "--transparent", "first-entry", sample(kTemplate)}));
     ASSERT_EQ(r.status, 0) << r.err;
     const auto out = readPng(project / "CharSet/Template.png");
-    ASSERT_EQ(out.palette.size(), 256u);
+    ASSERT_FALSE(out.palette.empty());
     EXPECT_EQ(out.palette[0], source.palette[key]);
     // Every source pixel of the key colour is at index 0 in the output.
     for (std::size_t i = 0; i < source.pixels.size(); ++i) {

@@ -52,7 +52,7 @@ void expectIndexZeroWhere(const fs::path& output, const Rgb& color,
                           const std::function<bool(int x, int y)>& atZero) {
     const DecodedPng png = readPng(output);
     ASSERT_EQ(png.bitDepth, 8);
-    ASSERT_EQ(png.palette.size(), 256u);
+    ASSERT_FALSE(png.palette.empty());
     EXPECT_EQ(png.palette[0], color);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {

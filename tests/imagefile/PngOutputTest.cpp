@@ -36,9 +36,10 @@ std::uint8_t mixed(int x, int y) {
     }
 }
 
-// Writes `bytes` as a file, which pngcheck must accept and libpng must decode to `bitmap`.
+// Writes `bytes` as a file, which pngcheck must accept and libpng must decode to `bitmap`,
+// with the first `entries` of its palette.
 DecodedPng expectFaithfulPng(const std::vector<std::uint8_t>& bytes, const Bitmap& bitmap,
-                             const TempDir& dir) {
+                             const TempDir& dir, std::size_t entries = 256) {
     const auto path = dir / "check.png";
     writeFileBytes(path, bytes);
     EXPECT_EQ(pngcheckComplaint(path), "");
@@ -48,7 +49,7 @@ DecodedPng expectFaithfulPng(const std::vector<std::uint8_t>& bytes, const Bitma
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_PALETTE);
     EXPECT_EQ(png.interlace, PNG_INTERLACE_NONE);
-    EXPECT_EQ(png.palette.size(), 256u);
+    EXPECT_EQ(png.palette.size(), entries);
     for (std::size_t i = 0; i < png.palette.size(); ++i) {
         const PaletteEntry& e = bitmap.palette()[i];
         EXPECT_EQ(png.palette[i], (std::array<std::uint8_t, 3>{e.peRed, e.peGreen, e.peBlue}));
@@ -176,6 +177,43 @@ TEST(PngOutput, TransparencyChunkMarksTheFirstEntryOfTheTransparentColor) {
         bitmap.setTransparent(c.flag);
         const DecodedPng png = expectFaithfulPng(encode(bitmap, 9), bitmap, dir);
         EXPECT_EQ(png.transparency, c.expected);
+    }
+}
+
+// Palette entries past the last one in use cost bytes and tell the game nothing; predictors
+// only guess at indices. The tRNS entry must stay within the palette.
+TEST(PngOutput, CompactLayoutEndsThePaletteAtItsLastEntryInUseAndLeavesRowsUnfiltered) {
+    const auto eight = [](int x, int y) { return std::uint8_t((x + 3 * y) % 8); };
+    struct Case {
+        const char* name;
+        std::uint8_t (*pattern)(int, int);
+        std::optional<int> transparentEntry;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"indices 0 to 7", eight, std::nullopt, 8},
+        {"transparent at entry 0", eight, 0, 8},
+        {"transparent past the pixels", eight, 20, 21},
+        {"every entry", noise, std::nullopt, 256},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        Bitmap bitmap = workingBitmap(90, 60, c.pattern);
+        if (c.transparentEntry) {
+            bitmap.setTransparentColor(bitmap.palette()[std::size_t(*c.transparentEntry)].color());
+            bitmap.setTransparent(true);
+        }
+        for (int level : {0, 6, 9}) {
+            SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level));
+            PngEncoder encoder(bitmap);
+            encoder.setLayout(PngLayout::compact);
+            encoder.setDeflateLevel(level);
+            MemorySink sink;
+            encoder.save(sink);
+            const DecodedPng png = expectFaithfulPng(sink.bytes(), bitmap, dir, c.entries);
+            EXPECT_EQ(filterTypes(sink.bytes(), bitmap.width()), std::vector<std::uint8_t>(60, 0));
+            EXPECT_EQ(png.transparency.has_value(), c.transparentEntry.has_value());
+        }
     }
 }
 

@@ -40,8 +40,10 @@ Held heldBy(const std::vector<std::uint8_t>& stream) {
     return {data.size(), crc32(0L, data.data(), uInt(data.size()))};
 }
 
+// With the classic palette and every image reduced, as the files were written then.
 std::vector<std::uint8_t> encode(const Bitmap& working, TImportFileType type, int level) {
     ImportSettings settings;
+    settings.reduce = TReduceMode::always;
     settings.fileType = type;
     settings.setLevel(type, level);
     return EncodeWorkingBitmap(working, settings).value();

@@ -185,7 +185,7 @@ TEST_F(ImportRunTest, ACancelledRunEndsAfterTheFileInHandWithNothingHalfWritten)
             const Files written = takeOutputs();
             EXPECT_EQ(written.size(), cancelAfter);
             for (const auto& [name, bytes] : written) {
-                EXPECT_EQ(test::decodeWithLibpng(bytes).palette.size(), 256u) << name;
+                EXPECT_NO_THROW(test::decodeWithLibpng(bytes)) << name;
             }
             EXPECT_FALSE(fs::exists(project / "System"));
         }

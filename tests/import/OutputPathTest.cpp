@@ -61,7 +61,7 @@ TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
     EXPECT_EQ(std::distance(fs::directory_iterator(temp / "charset"), fs::directory_iterator()), 1);
     const auto png = test::decodeWithLibpng(test::readFileBytes(written));
     EXPECT_EQ(png.width, 288u);
-    EXPECT_EQ(png.palette.size(), 256u);
+    EXPECT_FALSE(png.palette.empty());
 }
 
 TEST(OutputPath, AFileThatCannotBeLoadedOrPlacedWritesNothing) {

@@ -115,6 +115,15 @@ DecodedPng decodeWithLibpng(const std::vector<std::uint8_t>& file) {
     if (!readRows(state.png, state.info, rows.data())) {
         throw std::runtime_error(std::string("libpng: ") + message);
     }
+    // The standard forbids it and libpng lets it pass: an index past the palette.
+    const bool indexed8 = decoded.colorType == 3 && decoded.bitDepth == 8;
+    for (std::size_t i = 0; indexed8 && i < decoded.pixels.size(); ++i) {
+        if (decoded.pixels[i] >= decoded.palette.size()) {
+            throw std::runtime_error("pixel index " + std::to_string(decoded.pixels[i]) +
+                                     " past the palette of " +
+                                     std::to_string(decoded.palette.size()));
+        }
+    }
     return decoded;
 }
 

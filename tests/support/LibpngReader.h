@@ -23,7 +23,8 @@ struct DecodedPng {
     std::vector<std::uint8_t> pixels;                      // rows of png_get_rowbytes bytes
 };
 
-// Throws std::runtime_error with libpng's message when the file does not decode.
+// Throws std::runtime_error with libpng's message when the file does not decode, and when
+// a pixel of an 8-bit palette image names an entry past the palette.
 DecodedPng decodeWithLibpng(const std::vector<std::uint8_t>& file);
 
 // Writes an 8-bit RGB (3 channels) or RGBA (4) PNG through libpng's simplified writer: the

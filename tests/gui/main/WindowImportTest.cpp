@@ -91,7 +91,7 @@ protected:
 
 // Entry 0 holds the transparent colour, and every pixel of that colour uses index 0.
 void expectTransparentAtEntryZero(const test::DecodedPng& png, const std::string& name) {
-    ASSERT_EQ(png.palette.size(), 256u) << name;
+    ASSERT_FALSE(png.palette.empty()) << name;
     for (std::size_t i = 0; i < png.pixels.size(); ++i) {
         if (png.palette[png.pixels[i]] == png.palette[0]) {
             ASSERT_EQ(png.pixels[i], 0) << name << " pixel " << i;
