@@ -40,9 +40,11 @@ std::vector<std::string> photosOrSkip(benchmark::State& state) {
     return files;
 }
 
+// As pelmora-import has them by default: the fitted palette.
 ImportSettings settingsFor(const fs::path& project) {
     ImportSettings settings;
     settings.projectFolder = project.string();
+    settings.quality = TPaletteQuality::best;
     return settings;
 }
 
