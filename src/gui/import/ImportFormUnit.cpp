@@ -60,6 +60,19 @@ TImportForm::TImportForm(QWidget* parent)
     createColorGroup();
     createFileTypeControls();
     createButtons();
+    announceOptionChanges();
+}
+
+void TImportForm::announceOptionChanges() {
+    const auto changed = [this] { emit optionsChanged(); };
+    connect(PaletteBox, &QComboBox::currentIndexChanged, this, changed);
+    connect(DitherTypeBox, &QComboBox::currentIndexChanged, this, changed);
+    connect(ExactColorsChBx, &QCheckBox::toggled, this, changed);
+    connect(TransGrp, &RadioGroup::clicked, this, changed);
+    connect(FileTypeGrp, &RadioGroup::clicked, this, changed);
+    for (QSlider* track : CompTracks) {
+        connect(track, &QSlider::valueChanged, this, changed);
+    }
 }
 
 void TImportForm::createProjectRow() {
@@ -220,6 +233,12 @@ ImportSettings TImportForm::settings() const {
     if (project == nullptr) {
         throw Exception(kNoProjectSelectedText);
     }
+    ImportSettings s = conversionSettings();
+    s.projectFolder = project->GetPath();
+    return s;
+}
+
+ImportSettings TImportForm::conversionSettings() const {
     ImportSettings s;
     s.ditherKind = TDitherKind(DitherTypeBox->currentIndex());
     s.transparent = {dialogTransparentChoices().at(std::size_t(TransGrp->itemIndex())).kind};
@@ -229,7 +248,6 @@ ImportSettings TImportForm::settings() const {
     for (const OutputFormat& format : kOutputFormats) {
         s.setLevel(format.type, CompTracks[std::size_t(format.type)]->value());
     }
-    s.projectFolder = project->GetPath();
     return s;
 }
 
