@@ -5,6 +5,7 @@
 #include "gui/services/AccessibleChoice.h"
 #include "gui/services/CompactButtons.h"
 #include "gui/services/ModalDialogs.h"
+#include "gui/services/NamedWidget.h"
 #include "gui/services/RadioGroup.h"
 #include "platform/Exceptions.h"
 #include "project/DefaultProjectsDir.h"
@@ -41,11 +42,6 @@ TProjectsCombo* createProjectsCombo(QWidget* parent) {
 constexpr int kWidth = 345;
 constexpr int kInner = kWidth - 16;
 constexpr int kFieldLeft = 72; // the combo boxes of the colour group
-
-template <class Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 
