@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -126,6 +127,7 @@ private:
     void createListPopup();
     void createSystemPopup();
     void wireList(QListWidget* list);
+    void selectPath(TImgType category, const std::string& path);
     bool filterListEvent(QListWidget* list, QEvent* event);
 
     // CatalogueView

@@ -2,6 +2,7 @@
 #include "gui/main/PelmoraUnit.h"
 
 #include "gui/import/ImportFormUnit.h"
+#include "gui/preview/PreviewModel.h"
 #include "gui/preview/PreviewUnit.h"
 
 #include <QListWidget>
@@ -14,6 +15,17 @@ namespace pelmora {
 void TPelmoraForm::MIPreviewClick() {
     if (popupTarget_ != nullptr) {
         PreviewList(popupTarget_);
+    }
+}
+
+// By its path, not its row: entries may have been added or removed since the preview opened.
+void TPelmoraForm::selectPath(TImgType category, const std::string& path) {
+    const std::vector<CatalogueEntry>& entries = catalogue_->list(category).entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].path == path) {
+            GetList(category)->setCurrentRow(int(i), QItemSelectionModel::ClearAndSelect);
+            return;
+        }
     }
 }
 
@@ -34,11 +46,8 @@ void TPelmoraForm::PreviewList(QListWidget* list) {
     if (preview_ == nullptr) {
         preview_ = new TPreviewForm(*ImportForm, this);
         // The list shows where the preview is, so that closing it leaves the user there.
-        connect(preview_, &TPreviewForm::movedTo, this, [this](TImgType shown, int index) {
-            QListWidget* shownList = GetList(shown);
-            if (shownList != nullptr && index < shownList->count()) {
-                shownList->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-            }
+        connect(preview_, &TPreviewForm::movedTo, this, [this](TImgType shown, int) {
+            selectPath(shown, preview_->model().currentPath());
         });
     }
     preview_->showFiles(category, std::move(paths), current);

@@ -3,8 +3,10 @@
 #include "gui/import/ImportFormUnit.h"
 #include "gui/preview/PreviewModel.h"
 #include "gui/preview/PreviewViews.h"
+#include "gui/services/AccessibleChoice.h"
 #include "gui/services/BitmapImage.h"
 #include "gui/services/ModalDialogs.h"
+#include "gui/services/NamedWidget.h"
 #include "gui/services/NativePath.h"
 #include "gui/services/WindowPlacement.h"
 #include "platform/Paths.h"
@@ -24,11 +26,6 @@ namespace pelmora {
 namespace {
 
 constexpr int kZooms[] = {1, 2, 4};
-
-template <class Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* caption(const QString& text, const char* name, QWidget* parent) {
     return named(new QLabel(text, parent), name);
@@ -52,7 +49,12 @@ TPreviewForm::TPreviewForm(TImportForm& options, QWidget* parent)
     createViews();
     createBottomRow();
     createKeys();
-    connect(&options_, &TImportForm::optionsChanged, model_, &PreviewModel::refresh);
+    // A closed preview converts nothing; showFiles converts afresh.
+    connect(&options_, &TImportForm::optionsChanged, this, [this] {
+        if (isVisible()) {
+            model_->refresh();
+        }
+    });
     connect(model_, &PreviewModel::currentChanged, this, &TPreviewForm::showFile);
     connect(model_, &PreviewModel::previewReady, this, &TPreviewForm::showPreview);
     connect(model_, &PreviewModel::previewFailed, this, &TPreviewForm::showFailure);
@@ -113,6 +115,7 @@ void TPreviewForm::createBottomRow() {
         ZoomBox->addItem(QStringLiteral("%1\u00d7").arg(zoom), zoom);
     }
     ZoomBox->setAccessibleName(QStringLiteral("Zoom"));
+    takeAccessibleChoices(*ZoomBox);
     ZoomLbl->setBuddy(ZoomBox);
     connect(ZoomBox, &QComboBox::currentIndexChanged, this, &TPreviewForm::ZoomBoxChange);
     OptionsBtn = named(new QPushButton(QStringLiteral("Import &options..."), this), "OptionsBtn");

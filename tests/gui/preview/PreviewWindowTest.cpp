@@ -5,7 +5,6 @@
 #include "gui/preview/PreviewModel.h"
 #include "gui/preview/PreviewUnit.h"
 #include "gui/preview/PreviewViews.h"
-#include "gui/project/ProjectsComboUnit.h"
 #include "gui/services/RadioGroup.h"
 #include "import/Conversion.h"
 #include "import/SourceImage.h"
@@ -15,31 +14,25 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 using namespace pelmora;
 namespace fs = std::filesystem;
 
 namespace {
 
-class PreviewWindowTest : public test::ProgramWindows {
+class PreviewWindowTest : public test::ProgramWindowsWithProject {
 protected:
-    fs::path project = dir / "games" / "Quest";
-
-    void SetUp() override {
-        fs::create_directories(project);
-        std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
-        ImportForm->ProjectsCombo->setProjectsDir(QString::fromStdString((dir / "games").string()));
-    }
     void add(TImgType category, std::initializer_list<const char*> sources) {
         QStringList files;
         for (const char* source : sources) {
@@ -193,6 +186,8 @@ TEST_F(PreviewWindowTest, MovesThroughTheListWithTheKeyboardAndCloses) {
     EXPECT_EQ(form.ResultImage->size(), QSize(227 * 2, 149 * 2));
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+    ImportForm->PaletteBox->setCurrentIndex(1);
+    EXPECT_FALSE(form.model().busy()) << "a closed preview converts nothing";
 }
 
 TEST_F(PreviewWindowTest, FollowsTheImportOptionsAndKeepsOnlyTheLatest) {
@@ -233,20 +228,57 @@ TEST_F(PreviewWindowTest, NothingToPreviewInAnEmptyListAndAFileThatFailsSaysWhy)
         << form.FactsLbl->text().toStdString();
 }
 
-// Every caption and button shows whole in the window's first size.
-TEST_F(PreviewWindowTest, CaptionsShowWhole) {
+// Every caption and button shows whole in the window's first size, every control has a
+// name, and Tab goes through the controls in the order of the layout.
+TEST_F(PreviewWindowTest, CaptionsShowWholeAndTabOrderFollowsTheLayout) {
     PELMORA_REQUIRE_TESTDATA();
     add(itCharSet, {"rpgmaker/easyrpg-rtp/CharSet/Template.png"});
     TPreviewForm& form = openWithSpace(itCharSet, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     for (QWidget* w : form.findChildren<QWidget*>()) {
-        if ((qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) && w->isVisible()) {
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        if ((qobject_cast<QLabel*>(w) || button != nullptr) && w->isVisible()) {
             EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
             EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
-            EXPECT_TRUE(!w->accessibleName().isEmpty() || !w->property("text").toString().isEmpty())
+        }
+        if ((button != nullptr || qobject_cast<QComboBox*>(w) || w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisible()) {
+            EXPECT_FALSE(w->accessibleName().isEmpty() &&
+                         (button == nullptr || button->text().isEmpty()))
                 << w->objectName().toStdString();
         }
     }
+    std::vector<QWidget*> chain;
+    QWidget* w = form.SourceBox;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisible() && w->window() == &form) {
+            chain.push_back(w);
+        }
+        w = w->nextInFocusChain();
+    } while (w != form.SourceBox);
+    const std::vector<QWidget*> expected = {form.SourceBox,  form.ResultBox,   form.ZoomBox,
+                                            form.OptionsBtn, form.PreviousBtn, form.NextBtn,
+                                            form.CloseBtn};
+    EXPECT_EQ(chain, expected);
+}
+
+// A screen reader or voice control presses Next and picks a zoom as a user does.
+TEST_F(PreviewWindowTest, WorksThroughTheAccessibilityBus) {
+    PELMORA_REQUIRE_TESTDATA();
+    add(itPicture, {"pngsuite/basn6a08.png", "jpeg/ljt_testorig.jpg"});
+    TPreviewForm& form = openWithSpace(itPicture, 0);
+    QAccessibleInterface* next = QAccessible::queryAccessibleInterface(form.NextBtn);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(QAccessible::Name), QStringLiteral("Next"));
+    next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.model().current() == 1; })); // an animated click
+    QAccessibleInterface* zooms = QAccessible::queryAccessibleInterface(form.ZoomBox)->child(0);
+    ASSERT_NE(zooms, nullptr);
+    QAccessibleInterface* fourfold = zooms->child(2);
+    ASSERT_NE(fourfold, nullptr);
+    fourfold->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(form.SourceImage->zoom(), 4);
+    EXPECT_EQ(waitForPreview().ResultImage->size(), QSize(227 * 4, 149 * 4));
 }
 
 } // namespace
