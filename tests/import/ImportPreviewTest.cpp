@@ -1,8 +1,8 @@
 // What the preview says of a file, without a window: the dry run's words, the colours
 // shown and the error of a reduction.
-#include "imagefile/Picture.h"
 #include "import/ImportPreview.h"
 #include "colour/ShownError.h"
+#include "imagefile/Picture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
