@@ -193,6 +193,11 @@ void TPreviewForm::showPreview() {
             : QStringLiteral("Entry 0 (framed, %1) is shown: this category is "
                              "an opaque background.")
                   .arg(zero));
+    if (colors.size() < 256) {
+        EntryZeroLbl->setText(
+            EntryZeroLbl->text() +
+            QStringLiteral(" The file holds %1 of the 256 entries.").arg(colors.size()));
+    }
     PaletteGrid->setAccessibleDescription(EntryZeroLbl->text());
     FactsLbl->setText(QString::fromStdString(previewFacts(p)));
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kSwatch = 11; // side of a palette swatch, its 1-pixel gap included
 constexpr int kSwatchesPerRow = 16;
+constexpr int kEntries = 256;
 
 // The usual sign for "nothing here": light and lighter grey squares.
 QBrush checkerboard() {
@@ -77,8 +78,15 @@ QRect PaletteView::swatch(int index) const {
 void PaletteView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    for (int i = 0; i < colors_.size() && i < 256; ++i) {
-        painter.fillRect(swatch(i), QColor(colors_[i]));
+    // A slot past the file's palette (a compact PNG stops at its last entry in use) stays
+    // an empty frame, so that the grid always shows all 256.
+    painter.setPen(palette().color(QPalette::Mid));
+    for (int i = 0; i < kEntries; ++i) {
+        if (i < colors_.size()) {
+            painter.fillRect(swatch(i), QColor(colors_[i]));
+        } else {
+            painter.drawRect(swatch(i).adjusted(0, 0, -1, -1));
+        }
     }
     if (!colors_.isEmpty()) {
         // Entry 0 is what the game leaves out: a frame in both black and white shows on
@@ -97,12 +105,12 @@ bool PaletteView::event(QEvent* event) {
         return QWidget::event(event);
     }
     const QPoint at = static_cast<QHelpEvent*>(event)->pos();
-    for (int i = 0; i < colors_.size() && i < 256; ++i) {
+    for (int i = 0; i < kEntries; ++i) {
         if (swatch(i).contains(at)) {
-            QToolTip::showText(
-                static_cast<QHelpEvent*>(event)->globalPos(),
-                QStringLiteral("Entry %1: %2").arg(i).arg(QColor(colors_[i]).name().toUpper()),
-                this);
+            const QString colour = i < colors_.size() ? QColor(colors_[i]).name().toUpper()
+                                                      : QStringLiteral("not in the file");
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               QStringLiteral("Entry %1: %2").arg(i).arg(colour), this);
             return true;
         }
     }

@@ -28,7 +28,8 @@ private:
     int zoom_ = 1;
 };
 
-// The 256 entries of a palette as swatches, 16 to a row; entry 0 framed.
+// The 256 entries of a palette as swatches, 16 to a row; entry 0 framed, entries the
+// palette lacks left empty.
 class PaletteView : public QWidget {
     Q_OBJECT
 public:

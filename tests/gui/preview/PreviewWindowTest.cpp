@@ -133,7 +133,7 @@ TEST_P(PreviewEqualsImportTest, ShowsTheEngineViewOfExactlyTheBytesTheImportWrit
     EXPECT_EQ(form.windowTitle(),
               QStringLiteral("Preview - ") + QString::fromStdString(fs::path(c.source).filename()));
     expectEngineView(form.ResultImage->image(), preview.result);
-    EXPECT_EQ(form.PaletteGrid->colors().size(), 256);
+    EXPECT_EQ(form.PaletteGrid->colors().size(), qsizetype(preview.result.palette().size()));
 
     // The window's own import, with the options the dialog holds.
     dialogs.dialogAnswers.push_back([](QDialog&) { return true; });
