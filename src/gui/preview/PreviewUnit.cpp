@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace pelmora {
@@ -29,6 +30,26 @@ constexpr int kZooms[] = {1, 2, 4};
 
 QLabel* caption(const QString& text, const char* name, QWidget* parent) {
     return named(new QLabel(text, parent), name);
+}
+
+// Where the middle of a scroll bar's view lies, as a share of its whole length.
+double viewCentre(const QScrollBar& bar) {
+    const int length = bar.maximum() - bar.minimum() + bar.pageStep();
+    return length > 0 ? (bar.value() - bar.minimum() + bar.pageStep() / 2.0) / length : 0.5;
+}
+
+void centreView(QScrollBar& bar, double centre) {
+    const int length = bar.maximum() - bar.minimum() + bar.pageStep();
+    bar.setValue(bar.minimum() + int(centre * length - bar.pageStep() / 2.0));
+}
+
+// A new zoom keeps the part of the image the user looked at in the middle of the view.
+void zoomKeepingCentre(QScrollArea& box, ZoomedImage& image, int zoom) {
+    const double x = viewCentre(*box.horizontalScrollBar());
+    const double y = viewCentre(*box.verticalScrollBar());
+    image.setZoom(zoom);
+    centreView(*box.horizontalScrollBar(), x);
+    centreView(*box.verticalScrollBar(), y);
 }
 
 } // namespace
@@ -163,8 +184,8 @@ void TPreviewForm::OptionsBtnClick() {
 
 void TPreviewForm::ZoomBoxChange() {
     const int zoom = ZoomBox->currentData().toInt();
-    SourceImage->setZoom(zoom);
-    ResultImage->setZoom(zoom);
+    zoomKeepingCentre(*SourceBox, *SourceImage, zoom);
+    zoomKeepingCentre(*ResultBox, *ResultImage, zoom);
 }
 
 void TPreviewForm::showFile() {

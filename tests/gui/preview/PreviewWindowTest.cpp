@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,9 @@ TEST_F(PreviewWindowTest, MovesThroughTheListWithTheKeyboardAndCloses) {
     ASSERT_TRUE(form.ZoomBox->hasFocus());
     QTest::keyClick(form.ZoomBox, Qt::Key_Down);
     EXPECT_EQ(form.ResultImage->size(), QSize(227 * 2, 149 * 2));
+    const QScrollBar* across = form.ResultBox->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    EXPECT_NEAR(across->value(), across->maximum() / 2, 1) << "the zoom keeps the middle";
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     ImportForm->PaletteBox->setCurrentIndex(1);
