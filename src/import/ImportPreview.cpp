@@ -43,6 +43,7 @@ std::string psnrText(double psnr) {
 
 ImportPreview previewImport(const std::string& sourcePath, TImgType category,
                             const ImportSettings& settings) {
+    settings.validate(); // as a run would, before any work
     ImportPreview preview;
     preview.sourcePath = sourcePath;
     preview.category = category;

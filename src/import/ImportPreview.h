@@ -32,7 +32,8 @@ struct ImportPreview {
 };
 
 // Loads, converts and encodes `sourcePath` as an import with `settings` does (the chooser's
-// start kept, as when nobody is asked). Throws what loading or encoding throws.
+// start kept, as when nobody is asked). Throws what validating the settings, loading or
+// encoding throws.
 ImportPreview previewImport(const std::string& sourcePath, TImgType category,
                             const ImportSettings& settings);
 

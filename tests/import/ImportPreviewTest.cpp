@@ -3,6 +3,7 @@
 #include "import/ImportPreview.h"
 #include "colour/ShownError.h"
 #include "imagefile/Picture.h"
+#include "platform/Exceptions.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,18 @@ TEST(ImportPreviewTest, FactsUseTheDryRunsWords) {
         }
         EXPECT_EQ(preview.indexZeroSeeThrough(), c.category != itPanorama) << c.source;
         EXPECT_GT(preview.shownColors, 1u) << facts;
+    }
+}
+
+TEST(ImportPreviewTest, RefusesSettingsARunRefuses) {
+    ImportSettings settings;
+    settings.setLevel(TImportFileType::png, 10);
+    try {
+        previewImport("never-read.png", itPicture, settings);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Invalid import option"), std::string::npos)
+            << e.what();
     }
 }
 
