@@ -169,6 +169,9 @@ TEST_F(PreviewWindowTest, MovesThroughTheListWithTheKeyboardAndCloses) {
 
     QTest::keyClick(&form, Qt::Key_Right);
     EXPECT_EQ(title(), QStringLiteral("Preview - ljt_testorig.jpg"));
+    // The key returns at once; the result comes later through the event loop.
+    EXPECT_TRUE(form.model().busy());
+    EXPECT_EQ(form.FactsLbl->text(), QStringLiteral("Converting ljt_testorig.jpg ..."));
     EXPECT_EQ(list->currentRow(), 1) << "the list follows the preview";
     form.NextBtn->click();
     EXPECT_EQ(title(), QStringLiteral("Preview - giflib_porsche.gif"));
