@@ -62,8 +62,10 @@ protected:
     }
 };
 
-// The game's view in the window: index 0 see-through, every other pixel its palette colour.
-void expectEngineView(const QImage& view, const Bitmap& result) {
+// The game's view in the window: index 0 see-through but in the opaque backgrounds, every
+// other pixel its palette colour.
+void expectEngineView(const QImage& view, const ImportPreview& preview) {
+    const Bitmap& result = preview.result;
     ASSERT_EQ(view.format(), QImage::Format_Indexed8);
     ASSERT_EQ(view.size(), QSize(result.width(), result.height()));
     for (int y = 0; y < result.height(); ++y) {
@@ -71,10 +73,12 @@ void expectEngineView(const QImage& view, const Bitmap& result) {
             ASSERT_EQ(view.pixelIndex(x, y), int(result.pixelIndex(x, y))) << x << "," << y;
         }
     }
-    EXPECT_EQ(qAlpha(view.color(0)), 0);
-    for (std::size_t i = 1; i < result.palette().size(); ++i) {
+    for (std::size_t i = 0; i < result.palette().size(); ++i) {
         const Color c = result.palette()[i].color();
-        ASSERT_EQ(view.color(int(i)), qRgb(redOf(c), greenOf(c), blueOf(c))) << "entry " << i;
+        const QRgb drawn = i == 0 && preview.indexZeroSeeThrough()
+                               ? qRgba(0, 0, 0, 0)
+                               : qRgb(redOf(c), greenOf(c), blueOf(c));
+        ASSERT_EQ(view.color(int(i)), drawn) << "entry " << i;
     }
 }
 
@@ -112,6 +116,7 @@ const PreviewCase kCases[] = {
      false, 0},
     {"PhotographClassic", "jpeg/ljt_testorig.jpg", itPicture, 0, 0, true, 0},
     {"PhotographBestXyz", "jpeg/ljt_testorig.jpg", itPicture, 1, 2, true, 1},
+    {"OpaqueBackground", "rpgmaker/easyrpg-rtp/Title/Title1.png", itTitle, 0, 2, true, 0},
 };
 
 void PrintTo(const PreviewCase& c, std::ostream* out) {
@@ -133,7 +138,7 @@ TEST_P(PreviewEqualsImportTest, ShowsTheEngineViewOfExactlyTheBytesTheImportWrit
     const ImportPreview& preview = shown();
     EXPECT_EQ(form.windowTitle(),
               QStringLiteral("Preview - ") + QString::fromStdString(fs::path(c.source).filename()));
-    expectEngineView(form.ResultImage->image(), preview.result);
+    expectEngineView(form.ResultImage->image(), preview);
     EXPECT_EQ(form.PaletteGrid->colors().size(), qsizetype(preview.result.palette().size()));
 
     // The window's own import, with the options the dialog holds.
