@@ -13,8 +13,10 @@ adds files, each to the category its size belongs to or to "Uncategorized"; the 
 menus and dragging move entries between categories, always within the size rules of the
 game. "Import now!" asks for the game project, the palette, the dithering, how the
 transparent colour is chosen and the file type (PNG or XYZ), then writes every file
-outside "Uncategorized" into its category's folder of the project. F1 opens the About
-window.
+outside "Uncategorized" into its category's folder of the project. "Preview..." in a
+list's menu, or Space, shows a file beside what the game will show of it with those
+options, before anything is written; Right and Left move through the list. F1 opens the
+About window.
 
 The list of game projects starts in the projects folder of an RPG Maker 2000 installed
 under Wine (see FILES); "..." beside it chooses any other folder.

@@ -82,6 +82,12 @@ constexpr bool isMaker2003Only(TImgType t) {
     return t >= itBattle2 && t <= itSystem2;
 }
 
+// Whether the game leaves palette index 0 out when it draws a resource of the category:
+// in all but the opaque backgrounds.
+constexpr bool drawsIndexZeroSeeThrough(TImgType t) {
+    return !TImgTypes{itBackdrop, itGameOver, itPanorama, itTitle}.contains(t);
+}
+
 // Group caption, "Move to..." caption and project folder; empty where a category has none.
 std::string_view imgTypeCaption(TImgType t);
 std::string_view imgTypeMenuCaption(TImgType t);

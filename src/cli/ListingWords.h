@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/ImgTypes.h"
-#include "import/Conversion.h"
+#include "import/ConversionWords.h"
 #include "import/ImportRun.h"
 
 #include <string>
@@ -13,12 +13,7 @@ namespace pelmora {
 // A category's folder name, or "Uncategorized".
 std::string categoryName(TImgType type);
 
-// Which pixels palette entry 0 holds: "#RRGGBB" (its colour), "none" where no pixel can be
-// at it, "see-through+#RRGGBB" where the source's see-through pixels join that colour's.
-std::string transparentText(const ConversionDecision& decision);
-
-// "exact" or "reduced".
-const char* colorsText(const ConversionDecision& decision);
+// transparentText and colorsText: ConversionWords, which the preview shares.
 
 // "imported", "planned", "uncategorized", "rejected" or "failed".
 const char* outcomeName(ImportOutcome::Kind kind);

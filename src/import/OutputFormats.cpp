@@ -1,5 +1,6 @@
 #include "import/OutputFormats.h"
 
+#include "imagefile/IndexedPng.h"
 #include "imagefile/PngOutput.h"
 #include "imagefile/XYZFormat.h"
 #include "platform/Text.h"
@@ -26,8 +27,10 @@ void encodeXyz(const Bitmap& working, int level, bool, ByteSink& sink) {
 } // namespace
 
 const std::array<OutputFormat, kOutputFormatCount> kOutputFormats = {{
-    {TImportFileType::png, ".png", "png", ".png", "PNG com&pression", 0, 9, 9, &encodePng},
-    {TImportFileType::xyz, ".xyz", "xyz", ".xyz", "XYZ com&pression", 0, 3, 3, &encodeXyz},
+    {TImportFileType::png, ".png", "png", ".png", "PNG com&pression", 0, 9, 9, &encodePng,
+     &readIndexedPng},
+    {TImportFileType::xyz, ".xyz", "xyz", ".xyz", "XYZ com&pression", 0, 3, 3, &encodeXyz,
+     &readXYZ},
 }};
 
 const OutputFormat* outputFormatOf(TImportFileType type) {

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,8 @@ struct OutputFormat {
     int defaultLevel;
     // `compact`: as small as the game allows, rather than as the classic writer did.
     void (*encode)(const Bitmap& working, int level, bool compact, ByteSink& sink);
+    // Reads an encoded file back as the game does: its indices and its palette as stored.
+    Bitmap (*decode)(std::span<const std::uint8_t> file);
 
     constexpr bool acceptsLevel(int level) const { return level >= minLevel && level <= maxLevel; }
 };

@@ -25,6 +25,15 @@ std::optional<Color> colorFromName(const std::string& name) {
 
 } // namespace
 
+const TransparentChoiceInfo& transparentChoiceInfo(TransparentChoice::Kind kind) {
+    for (const TransparentChoiceInfo& row : kTransparentChoices) {
+        if (row.kind == kind) {
+            return row;
+        }
+    }
+    return kTransparentChoices.front();
+}
+
 std::vector<TransparentChoiceInfo> dialogTransparentChoices() {
     std::vector<TransparentChoiceInfo> rows;
     std::copy_if(kTransparentChoices.begin(), kTransparentChoices.end(), std::back_inserter(rows),

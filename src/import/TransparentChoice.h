@@ -36,19 +36,25 @@ struct TransparentChoiceInfo {
     const char* name;    // the command line's; none for the chooser, which needs the window
     const char* caption; // the import dialog's item; none for kinds only the command line has
     const char* help;    // the command line's help
+    const char* found;   // how entry 0's colour is found, as the preview says it
 };
 inline constexpr std::array<TransparentChoiceInfo, 5> kTransparentChoices = {{
-    {TransparentChoice::choose, nullptr, "Choose transparent color during conversion", nullptr},
+    {TransparentChoice::choose, nullptr, "Choose transparent color during conversion", nullptr,
+     "the colour the chooser starts from"},
     {TransparentChoice::firstEntry, "first-entry", "Save first palette entry as transparent color",
      "the window's \"Save first palette entry as transparent color\": the PNG key colour, "
-     "else black"},
+     "else black",
+     "the first palette entry"},
     {TransparentChoice::fromSource, "source", "Keep the image's own transparency",
-     "what the source itself leaves out (see below)"},
+     "what the source itself leaves out (see below)", "the image's own transparency"},
     {TransparentChoice::topLeft, "top-left", nullptr,
-     "the colour of the top-left pixel, unless it is see-through"},
+     "the colour of the top-left pixel, unless it is see-through", "the top-left pixel"},
     {TransparentChoice::given, "#RRGGBB", nullptr,
-     "that colour, which a PNG output also records as transparent"},
+     "that colour, which a PNG output also records as transparent", "the given colour"},
 }};
+
+// The row of `kind`; the first row for a kind without one.
+const TransparentChoiceInfo& transparentChoiceInfo(TransparentChoice::Kind kind);
 
 // The rows that the import dialog shows, in its order.
 std::vector<TransparentChoiceInfo> dialogTransparentChoices();

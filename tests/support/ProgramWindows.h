@@ -1,13 +1,18 @@
 #pragma once
 
 #include "app/WindowSet.h"
+#include "gui/import/ImportFormUnit.h"
 #include "gui/main/PelmoraUnit.h"
+#include "gui/project/ProjectsComboUnit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace pelmora::test {
 
@@ -24,6 +29,18 @@ protected:
     void showMainWindow() {
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+};
+
+// The same with a game project "Quest" that the import dialog lists.
+class ProgramWindowsWithProject : public ProgramWindows {
+protected:
+    std::filesystem::path project = dir / "games" / "Quest";
+
+    void SetUp() override {
+        std::filesystem::create_directories(project);
+        std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
+        ImportForm->ProjectsCombo->setProjectsDir(QString::fromStdString((dir / "games").string()));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "gui/services/AccessibleChoice.h"
 #include "gui/services/CompactButtons.h"
 #include "gui/services/ModalDialogs.h"
+#include "gui/services/NamedWidget.h"
 #include "gui/services/RadioGroup.h"
 #include "platform/Exceptions.h"
 #include "project/DefaultProjectsDir.h"
@@ -42,11 +43,6 @@ constexpr int kWidth = 345;
 constexpr int kInner = kWidth - 16;
 constexpr int kFieldLeft = 72; // the combo boxes of the colour group
 
-template <class Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 } // namespace
 
 TImportForm::TImportForm(QWidget* parent)
@@ -60,6 +56,19 @@ TImportForm::TImportForm(QWidget* parent)
     createColorGroup();
     createFileTypeControls();
     createButtons();
+    announceOptionChanges();
+}
+
+void TImportForm::announceOptionChanges() {
+    const auto changed = [this] { emit optionsChanged(); };
+    connect(PaletteBox, &QComboBox::currentIndexChanged, this, changed);
+    connect(DitherTypeBox, &QComboBox::currentIndexChanged, this, changed);
+    connect(ExactColorsChBx, &QCheckBox::toggled, this, changed);
+    connect(TransGrp, &RadioGroup::clicked, this, changed);
+    connect(FileTypeGrp, &RadioGroup::clicked, this, changed);
+    for (QSlider* track : CompTracks) {
+        connect(track, &QSlider::valueChanged, this, changed);
+    }
 }
 
 void TImportForm::createProjectRow() {
@@ -220,6 +229,12 @@ ImportSettings TImportForm::settings() const {
     if (project == nullptr) {
         throw Exception(kNoProjectSelectedText);
     }
+    ImportSettings s = conversionSettings();
+    s.projectFolder = project->GetPath();
+    return s;
+}
+
+ImportSettings TImportForm::conversionSettings() const {
     ImportSettings s;
     s.ditherKind = TDitherKind(DitherTypeBox->currentIndex());
     s.transparent = {dialogTransparentChoices().at(std::size_t(TransGrp->itemIndex())).kind};
@@ -229,7 +244,6 @@ ImportSettings TImportForm::settings() const {
     for (const OutputFormat& format : kOutputFormats) {
         s.setLevel(format.type, CompTracks[std::size_t(format.type)]->value());
     }
-    s.projectFolder = project->GetPath();
     return s;
 }
 

@@ -27,7 +27,8 @@ inline constexpr const char* kNoProjectSelectedText =
     "projects (the folder above the one containing RPG_RT.exe).";
 
 // The import options dialog. It keeps its choices while the program runs; the import run
-// reads them through settings() after the dialog closed with OK.
+// reads them through settings() after the dialog closed with OK, the preview at any time
+// through conversionSettings() and optionsChanged().
 class TImportForm : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
     // Throws Exception with kNoProjectSelectedText when no project is selected, and
     // ERM2kInvalidPath when the selected folder is no game project.
     ImportSettings settings() const;
+    // The choices that decide what a file becomes, without a project: what the preview shows.
+    ImportSettings conversionSettings() const;
 
     // OK refuses to close while no project is selected and says how to choose one.
     void accept() override;
@@ -69,6 +72,10 @@ public:
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
+signals:
+    // A choice that changes what a file becomes was changed, by the user or by a program.
+    void optionsChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -79,6 +86,7 @@ private:
                             int top, const QStringList& items);
     void createFileTypeControls();
     void createButtons();
+    void announceOptionChanges();
     QWidget* createCompressionPage(const OutputFormat& format);
 };
 

@@ -194,6 +194,9 @@ void TPelmoraForm::createListPopup() {
     MIRemoveImages = ListPopup->addAction(QStringLiteral("Remove image(s)"), this,
                                           &TPelmoraForm::MIRemoveImagesClick);
     MIRemoveImages->setObjectName(QStringLiteral("MIRemoveImages"));
+    MIPreview =
+        ListPopup->addAction(QStringLiteral("Preview..."), this, &TPelmoraForm::MIPreviewClick);
+    MIPreview->setObjectName(QStringLiteral("MIPreview"));
     ListPopup->addSeparator()->setObjectName(QStringLiteral("MIN"));
     MIMoveTo = ListPopup->addMenu(QStringLiteral("Move to..."));
     MIMoveTo->setObjectName(QStringLiteral("MIMoveTo"));
@@ -491,6 +494,7 @@ void TPelmoraForm::DropTargetDragDrop(const QStringList& files) {
 
 void TPelmoraForm::ListPopupPopup(QListWidget* list) {
     list->setFocus();
+    MIPreview->setEnabled(list->count() > 0);
 }
 
 void TPelmoraForm::ListDblClick(QListWidget* list) {
@@ -504,6 +508,9 @@ void TPelmoraForm::ListKeyDown(QListWidget* list, QKeyEvent* event, bool& handle
     if (event->key() == Qt::Key_Delete && held == Qt::NoModifier) {
         popupTarget_ = list;
         MIRemoveImagesClick();
+        handled = true;
+    } else if (event->key() == Qt::Key_Space && held == Qt::NoModifier) {
+        PreviewList(list);
         handled = true;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -17,6 +18,8 @@ class QMenu;
 class QPushButton;
 
 namespace pelmora {
+
+class TPreviewForm;
 
 // The main window: one group box with a list box per category, the 2003 switch and the
 // two buttons. Each list box carries its category number as its "Tag" property. The rules
@@ -68,6 +71,7 @@ public:
     QMenu* SystemPopup = nullptr;
     QAction* MIAddImages = nullptr;
     QAction* MIRemoveImages = nullptr;
+    QAction* MIPreview = nullptr;
     QMenu* MIMoveTo = nullptr;
     QAction* MIM = nullptr;
     QAction* MIAbout = nullptr;
@@ -90,6 +94,7 @@ public slots:
     void Maker2k3ChBxClick();
     void MIAddImagesClick();
     void MIRemoveImagesClick();
+    void MIPreviewClick();
     void MIClick();
 
 public:
@@ -101,6 +106,10 @@ public:
     // "Move to..." item, both tagged with their category.
     void ListDragDrop(QObject* target, QListWidget* source);
     void ListPopupPopup(QListWidget* list);
+    // Opens the preview on the current entry of `list` (the first selected without one).
+    void PreviewList(QListWidget* list);
+    // The preview window, made when first asked for; nullptr before.
+    TPreviewForm* previewForm() const { return preview_; }
     void ShowRm2k3Groups();
 
 protected:
@@ -118,6 +127,7 @@ private:
     void createListPopup();
     void createSystemPopup();
     void wireList(QListWidget* list);
+    void selectPath(TImgType category, const std::string& path);
     bool filterListEvent(QListWidget* list, QEvent* event);
 
     // CatalogueView
@@ -136,6 +146,7 @@ private:
     std::array<QListWidget*, kImgTypeCount> lists_{};
     std::unique_ptr<Catalogue> catalogue_;
     QListWidget* popupTarget_ = nullptr;
+    TPreviewForm* preview_ = nullptr; // a child window, owned as such
     // Operations under way with the progress window, and a close asked for meanwhile.
     int busy_ = 0;
     bool closeWhenIdle_ = false;

@@ -1,5 +1,6 @@
 #include "gui/services/BitmapImage.h"
 
+#include "imagefile/StraightImage.h"
 #include "platform/Bitmap.h"
 
 #include <cstring>
@@ -12,13 +13,13 @@ QRgb opaque(Color c) {
     return qRgb(redOf(c), greenOf(c), blueOf(c));
 }
 
-QImage indexedImage(const Bitmap& bitmap) {
+// `seeThrough(index, colour)` says which palette entries are left see-through.
+template <class SeeThrough> QImage indexedImage(const Bitmap& bitmap, SeeThrough seeThrough) {
     QImage image(bitmap.width(), bitmap.height(), QImage::Format_Indexed8);
     QList<QRgb> table;
     for (const PaletteEntry& entry : bitmap.palette().entries()) {
         const Color c = entry.color();
-        table.append(bitmap.transparent() && c == bitmap.transparentColor() ? qRgba(0, 0, 0, 0)
-                                                                            : opaque(c));
+        table.append(seeThrough(table.size(), c) ? qRgba(0, 0, 0, 0) : opaque(c));
     }
     table.resize(256, qRgb(0, 0, 0)); // an index beyond the palette shows black
     image.setColorTable(table);
@@ -48,8 +49,37 @@ QImage toQImage(const Bitmap& bitmap) {
     if (bitmap.empty()) {
         return {};
     }
-    return bitmap.pixelFormat() == PixelFormat::pf8bit ? indexedImage(bitmap)
-                                                       : trueColorImage(bitmap);
+    if (bitmap.pixelFormat() != PixelFormat::pf8bit) {
+        return trueColorImage(bitmap);
+    }
+    return indexedImage(bitmap, [&](qsizetype, Color c) {
+        return bitmap.transparent() && c == bitmap.transparentColor();
+    });
+}
+
+QImage engineImage(const Bitmap& indexed, bool indexZeroSeeThrough) {
+    if (indexed.empty() || indexed.pixelFormat() != PixelFormat::pf8bit) {
+        return {};
+    }
+    return indexedImage(indexed,
+                        [&](qsizetype index, Color) { return indexZeroSeeThrough && index == 0; });
+}
+
+QImage straightQImage(const StraightImage& straight) {
+    const Bitmap& colors = straight.colors;
+    if (colors.empty()) {
+        return {};
+    }
+    const bool masked = !straight.seeThrough.empty();
+    QImage image(colors.width(), colors.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < colors.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < colors.width(); ++x) {
+            row[x] = masked && straight.seeThrough.at(x, y) ? qRgba(0, 0, 0, 0)
+                                                            : opaque(colors.pixel(x, y));
+        }
+    }
+    return image;
 }
 
 } // namespace pelmora

@@ -48,15 +48,8 @@ const char* const kSources[] = {
     "rpgmaker/xyz/shallows-room-a.xyz",
 };
 
-class WindowImportTest : public test::ProgramWindows {
+class WindowImportTest : public test::ProgramWindowsWithProject {
 protected:
-    fs::path project = dir / "games" / "Quest";
-
-    void SetUp() override {
-        fs::create_directories(project);
-        std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
-        ImportForm->ProjectsCombo->setProjectsDir(QString::fromStdString((dir / "games").string()));
-    }
     void gatherSamples() {
         QStringList files;
         for (const char* source : kSources) {
