@@ -9,8 +9,9 @@ namespace pelmora {
 namespace {
 
 constexpr int kCellShift = 3;
-constexpr int kCellSide = 1 << kCellShift;
-constexpr std::size_t kCells = std::size_t(1) << (3 * (8 - kCellShift));
+constexpr int kCellBits = 8 - kCellShift; // per channel
+constexpr std::size_t kCells = std::size_t(1) << (3 * kCellBits);
+constexpr std::size_t kBlocks = kCells >> 3;
 // Photographs list about 30,000 candidates in all; this bounds the lists (5 MiB) however
 // crowded a palette is, and cells met after that are answered by looking at every entry.
 constexpr std::size_t kMostCandidates = std::size_t(1) << 18;
@@ -30,36 +31,79 @@ int mostSquare(int v, int low, int high) {
     return d * d;
 }
 
+// The levels a cell of `shift` bits covers, its upper side included (fractions of a level
+// above its last whole one belong to it).
+TCellNearest::Bounds cellBounds(std::size_t cell, int shift) {
+    const int bits = 8 - shift;
+    TCellNearest::Bounds box{};
+    for (int channel = 0; channel < 3; ++channel) {
+        box.low[channel] = (int(cell >> (channel * bits)) & ((1 << bits) - 1)) << shift;
+        box.high[channel] = box.low[channel] + (1 << shift);
+    }
+    return box;
+}
+
+// The block holding a cell: the cell's coordinates halved.
+std::size_t blockOf(std::size_t cell) {
+    constexpr std::size_t mask = (std::size_t(1) << kCellBits) - 1;
+    std::size_t block = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        block |= ((cell >> (channel * kCellBits) & mask) >> 1) << (channel * (kCellBits - 1));
+    }
+    return block;
+}
+
 } // namespace
 
 TCellNearest::TCellNearest(std::span<const ColorPoint> palette)
-    : palette_(palette.begin(), palette.end()), start_(kCells, 0), count_(kCells, 0) {
+    : palette_(palette.begin(), palette.end()), start_(kCells, 0), count_(kCells, 0),
+      blocks_(kBlocks), blockMade_(kBlocks, false) {
     for (const ColorPoint& c : palette) {
         red_.push_back(int(std::lround(c.red)));
         green_.push_back(int(std::lround(c.green)));
         blue_.push_back(int(std::lround(c.blue)));
+        allEntries_.push_back(std::uint8_t(allEntries_.size()));
     }
     least_.resize(palette.size());
 }
 
-std::uint32_t TCellNearest::candidatesOf(std::size_t cell) {
-    const int side = 1 << (8 - kCellShift);
-    const int r0 = int(cell) % side << kCellShift, g0 = int(cell) / side % side << kCellShift,
-              b0 = int(cell) / (side * side) << kCellShift;
-    const int r1 = r0 + kCellSide, g1 = g0 + kCellSide, b1 = b0 + kCellSide;
-    const std::size_t n = palette_.size();
+std::vector<std::uint8_t> TCellNearest::possibleNearest(const Bounds& box,
+                                                        std::span<const std::uint8_t> entries) {
     int bound = std::numeric_limits<int>::max();
-    for (std::size_t i = 0; i < n; ++i) {
-        least_[i] = leastSquare(red_[i], r0, r1) + leastSquare(green_[i], g0, g1) +
-                    leastSquare(blue_[i], b0, b1);
-        bound = std::min(bound, mostSquare(red_[i], r0, r1) + mostSquare(green_[i], g0, g1) +
-                                    mostSquare(blue_[i], b0, b1));
+    for (const std::uint8_t i : entries) {
+        least_[i] = leastSquare(red_[i], box.low[0], box.high[0]) +
+                    leastSquare(green_[i], box.low[1], box.high[1]) +
+                    leastSquare(blue_[i], box.low[2], box.high[2]);
+        bound = std::min(bound, mostSquare(red_[i], box.low[0], box.high[0]) +
+                                    mostSquare(green_[i], box.low[1], box.high[1]) +
+                                    mostSquare(blue_[i], box.low[2], box.high[2]));
     }
-    const std::size_t first = candidates_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    std::vector<std::uint8_t> possible;
+    for (const std::uint8_t i : entries) {
         if (least_[i] <= bound) {
-            candidates_.push_back({palette_[i], float(least_[i]), int(i)});
+            possible.push_back(i);
         }
+    }
+    return possible;
+}
+
+const std::vector<std::uint8_t>& TCellNearest::entriesOfBlock(std::size_t cell) {
+    const std::size_t block = blockOf(cell);
+    if (!blockMade_[block]) {
+        blocks_[block] = possibleNearest(cellBounds(block, kCellShift + 1), allEntries_);
+        blockMade_[block] = true;
+    }
+    return blocks_[block];
+}
+
+std::uint32_t TCellNearest::candidatesOf(std::size_t cell) {
+    // Taken from the block's entries only, the bound may be looser than over all; the
+    // list is then longer, never short of an entry that can be nearest.
+    const std::vector<std::uint8_t> possible =
+        possibleNearest(cellBounds(cell, kCellShift), entriesOfBlock(cell));
+    const std::size_t first = candidates_.size();
+    for (const std::uint8_t i : possible) {
+        candidates_.push_back({palette_[i], float(least_[i]), int(i)});
     }
     std::sort(candidates_.begin() + std::ptrdiff_t(first), candidates_.end(),
               [](const Candidate& a, const Candidate& b) {
@@ -82,8 +126,8 @@ int TCellNearest::nearestOfAll(const ColorPoint& c) const {
 
 int TCellNearest::nearest(const ColorPoint& c) {
     const std::size_t cell = std::size_t(cellCoordinate(c.red)) |
-                             std::size_t(cellCoordinate(c.green)) << (8 - kCellShift) |
-                             std::size_t(cellCoordinate(c.blue)) << (2 * (8 - kCellShift));
+                             std::size_t(cellCoordinate(c.green)) << kCellBits |
+                             std::size_t(cellCoordinate(c.blue)) << (2 * kCellBits);
     if (start_[cell] == 0 && candidates_.size() + palette_.size() > kMostCandidates) {
         return nearestOfAll(c);
     }

@@ -13,11 +13,19 @@ namespace pelmora {
 // lookup in a cell lists the entries that can be nearest to some colour of the cell
 // (those whose least distance to the cell is within the smallest greatest distance of
 // any entry), sorted by that least distance, and every lookup in the cell scans only
-// them, stopping at the first that cannot beat the best found.
+// them, stopping at the first that cannot beat the best found. A cell's list is drawn
+// from the list of the block of 2 x 2 x 2 cells around it, made the same way, since what
+// can be nearest somewhere in a cell can be nearest somewhere in its block.
 class TCellNearest {
 public:
-    // The entries are whole levels, as a palette of bytes has.
+    // The entries (at most 256) are whole levels, as a palette of bytes has.
     explicit TCellNearest(std::span<const ColorPoint> palette);
+
+    // A box of levels, per channel from low to high.
+    struct Bounds {
+        int low[3];
+        int high[3];
+    };
 
     // `c` has channels in 0 .. 255.
     int nearest(const ColorPoint& c);
@@ -30,6 +38,11 @@ private:
     };
 
     std::uint32_t candidatesOf(std::size_t cell);
+    const std::vector<std::uint8_t>& entriesOfBlock(std::size_t cell);
+    // Of `entries`, those that can be nearest somewhere in `box`; their least distances
+    // to it stay in least_, by entry.
+    std::vector<std::uint8_t> possibleNearest(const Bounds& box,
+                                              std::span<const std::uint8_t> entries);
     int nearestOfAll(const ColorPoint& c) const;
 
     std::vector<ColorPoint> palette_;
@@ -38,6 +51,9 @@ private:
     std::vector<std::uint32_t> start_;
     std::vector<std::uint16_t> count_;
     std::vector<Candidate> candidates_;
+    std::vector<std::uint8_t> allEntries_;
+    std::vector<std::vector<std::uint8_t>> blocks_; // per block, its entries once made
+    std::vector<bool> blockMade_;
 };
 
 } // namespace pelmora

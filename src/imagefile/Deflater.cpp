@@ -74,10 +74,14 @@ std::vector<std::uint8_t> deflateWhole(std::span<const std::uint8_t> data, int l
 }
 
 std::vector<std::uint8_t> deflateIndices(std::span<const std::uint8_t> data, int level) {
-    constexpr int kMiddle = 6;
+    constexpr int kMiddle = 4;
     constexpr int kStrong = 10; // 11 and 12 save another percent at twice the time and more
+    constexpr std::size_t kSmall = std::size_t(128) << 10;
     if (level < 9) {
         return deflateWhole(data, level);
+    }
+    if (data.size() <= kSmall) {
+        return compressAt(data, kStrong);
     }
     std::vector<std::uint8_t> stream = compressAt(data, kMiddle);
     if (stream.size() * 2 < data.size()) {
