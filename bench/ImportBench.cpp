@@ -92,7 +92,7 @@ void BM_ImportPhoto(benchmark::State& state) {
             const auto bytes = ConvertSourceImage(loadSourceImage(file), settings).value();
             writeFileAtomically(folders.of(itPicture),
                                 lastPathComponent(outputFileFor(file, itPicture, settings, index)),
-                                [&](ByteSink& out) { out.write(bytes); });
+                                bytes);
         }
     }
     state.counters["photos/s"] =

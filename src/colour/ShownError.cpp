@@ -1,5 +1,7 @@
 #include "colour/ShownError.h"
 
+#include "colour/ColorPoint.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,26 +22,20 @@ double squaredError(Color a, Color b) {
 std::optional<double> shownPsnr(const Bitmap& source, const SeeThroughMask& seeThrough,
                                 const Bitmap& indexed) {
     const bool sameSize = source.width() == indexed.width() && source.height() == indexed.height();
-    const bool masked = !seeThrough.empty();
-    if (!sameSize || indexed.pixelFormat() != PixelFormat::pf8bit ||
-        (masked &&
-         (seeThrough.width() != source.width() || seeThrough.height() != source.height()))) {
+    const bool maskFits = seeThrough.empty() || (seeThrough.width() == source.width() &&
+                                                 seeThrough.height() == source.height());
+    if (!sameSize || !maskFits || source.pixelFormat() != PixelFormat::pf24bit ||
+        indexed.pixelFormat() != PixelFormat::pf8bit) {
         return std::nullopt;
     }
     const Palette& palette = indexed.palette();
     double squares = 0;
     std::int64_t shown = 0;
-    for (int y = 0; y < source.height(); ++y) {
-        const std::uint8_t* indices = indexed.scanLine(y);
-        for (int x = 0; x < source.width(); ++x) {
-            if (masked && seeThrough.at(x, y)) {
-                continue;
-            }
-            const Color drawn = indices[x] < palette.size() ? palette[indices[x]].color() : kBlack;
-            squares += squaredError(source.pixel(x, y), drawn);
-            ++shown;
-        }
-    }
+    forEachOpaquePixel(source, maskBytes(seeThrough), [&](int x, int y, Color c) {
+        const std::uint8_t index = indexed.scanLine(y)[x];
+        squares += squaredError(c, index < palette.size() ? palette[index].color() : kBlack);
+        ++shown;
+    });
     if (shown == 0) {
         return std::nullopt;
     }

@@ -261,8 +261,7 @@ void ImportRun::commit(const ImportJob& job, Prepared& file) {
     // Resolved now, so that an earlier file of the same name decides its letter case.
     ImportOutcome& outcome = file.outcome;
     outcome.output = outputFileFor(job.sourcePath, outcome.category, settings_, folders_);
-    writeFileAtomically(outputs_->of(outcome.category), lastPathComponent(outcome.output),
-                        [&](ByteSink& file) { file.write(bytes); });
+    writeFileAtomically(outputs_->of(outcome.category), lastPathComponent(outcome.output), bytes);
     folders_.added(outcome.output);
     outcome.kind = ImportOutcome::Imported;
     outcome.shadowedBy = shadowingFile(outcome.output, folders_).value_or(std::string());

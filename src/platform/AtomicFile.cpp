@@ -171,4 +171,10 @@ void writeFileAtomically(std::shared_ptr<const OpenFolder> folder, std::string n
     writeAndCommit(file, writeTo);
 }
 
+void writeFileAtomically(std::shared_ptr<const OpenFolder> folder, std::string name,
+                         std::span<const std::uint8_t> bytes) {
+    writeFileAtomically(std::move(folder), std::move(name),
+                        [bytes](ByteSink& file) { file.write(bytes); });
+}
+
 } // namespace pelmora

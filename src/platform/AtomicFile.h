@@ -59,5 +59,8 @@ void writeFileAtomically(const std::string& target, const std::function<void(Byt
 // The same for the file `name` in the open `folder`.
 void writeFileAtomically(std::shared_ptr<const OpenFolder> folder, std::string name,
                          const std::function<void(ByteSink&)>& writeTo);
+// The same with the whole file's bytes at hand.
+void writeFileAtomically(std::shared_ptr<const OpenFolder> folder, std::string name,
+                         std::span<const std::uint8_t> bytes);
 
 } // namespace pelmora

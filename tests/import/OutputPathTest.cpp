@@ -55,8 +55,7 @@ TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
     EXPECT_EQ(written, (temp / "charset/ACTOR1.PNG").string());
     const auto bytes = ConvertSourceImage(loadSourceImage(source), settings).value();
     OutputFolders folders(settings.projectFolder, index);
-    writeFileAtomically(folders.of(itCharSet), "ACTOR1.PNG",
-                        [&](ByteSink& file) { file.write(bytes); });
+    writeFileAtomically(folders.of(itCharSet), "ACTOR1.PNG", bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(temp / "charset"), fs::directory_iterator()), 1);
     const auto png = test::decodeWithLibpng(test::readFileBytes(written));
