@@ -84,7 +84,7 @@ std::vector<std::uint8_t> deflateIndices(std::span<const std::uint8_t> data, int
         return compressAt(data, kStrong);
     }
     std::vector<std::uint8_t> stream = compressAt(data, kMiddle);
-    if (stream.size() * 2 < data.size()) {
+    if (stream.size() * 3 < data.size()) {
         std::vector<std::uint8_t> stronger = compressAt(data, kStrong);
         if (stronger.size() < stream.size()) {
             stream = std::move(stronger);
