@@ -1,8 +1,10 @@
 #include "colour/KMeansRefine.h"
 
 #include "colour/NearestColor.h"
+#include "platform/SpareCores.h"
 
 #include <array>
+#include <atomic>
 
 namespace pelmora {
 
@@ -13,16 +15,26 @@ struct Accumulator {
     std::array<double, 3> sum{};
 };
 
-// Gives each colour its nearest entry; true when any colour changed entry.
+// Colours enough to be worth a thread of their own: a photograph has ten to thirty thousand,
+// a piece of game art a few hundred.
+constexpr std::size_t kColorsPerThread = 4096;
+
+// Gives each colour its nearest entry, on idle cores too; true when any colour changed entry.
 bool assign(const std::vector<ColorPoint>& palette, std::span<const WeightedColor> colors,
             std::vector<int>& entryOf) {
     const TNearestColor search(palette);
-    bool moved = false;
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        const int entry = search.nearest(colors[i].color, entryOf[i]);
-        moved = moved || entry != entryOf[i];
-        entryOf[i] = entry;
-    }
+    std::atomic<bool> moved = false;
+    splitOverSpareCores(colors.size(), kColorsPerThread, [&](std::size_t from, std::size_t to) {
+        bool movedHere = false;
+        for (std::size_t i = from; i < to; ++i) {
+            const int entry = search.nearest(colors[i].color, entryOf[i]);
+            movedHere = movedHere || entry != entryOf[i];
+            entryOf[i] = entry;
+        }
+        if (movedHere) {
+            moved = true;
+        }
+    });
     return moved;
 }
 

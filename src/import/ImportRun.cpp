@@ -12,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FolderLock.h"
 #include "platform/Paths.h"
+#include "platform/SpareCores.h"
 #include "platform/Text.h"
 #include "project/ProjectInfos.h"
 
@@ -212,6 +213,7 @@ void ImportRun::retryAlone(const ImportJob& job, Prepared& file) const {
     const ImportOutcome known = file.outcome; // the size, where sorting found it
     file = {};
     std::unique_lock alone(memoryGate_);
+    const WithoutHelpers leastMemory;
     try {
         prepareOrThrow(job, file);
     } catch (const std::bad_alloc&) {

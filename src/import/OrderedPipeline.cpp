@@ -1,5 +1,7 @@
 #include "import/OrderedPipeline.h"
 
+#include "platform/SpareCores.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -43,6 +45,7 @@ void OrderedPipeline::work(std::size_t index) {
         lock.unlock();
         std::exception_ptr error;
         try {
+            const BusyCore busy;
             prepare_(i);
         } catch (...) {
             error = std::current_exception();
@@ -56,6 +59,7 @@ void OrderedPipeline::work(std::size_t index) {
 
 void OrderedPipeline::await(std::size_t i, const std::function<void()>& keepAlive) {
     if (threads_.empty()) {
+        const BusyCore busy;
         prepare_(i);
         return;
     }

@@ -1,5 +1,7 @@
 #include "gui/preview/PreviewModel.h"
 
+#include "platform/SpareCores.h"
+
 #include <QMetaObject>
 
 #include <exception>
@@ -53,6 +55,7 @@ void PreviewModel::refresh() {
         std::shared_ptr<const ImportPreview> made;
         QString error;
         try {
+            const BusyCore busy;
             made = std::make_shared<const ImportPreview>(previewImport(path, category, settings));
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
