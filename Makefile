@@ -47,10 +47,11 @@ sanitize: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(CTEST)
 
-# The threaded import engine and batch importer under ThreadSanitizer: only their tests are
-# built, as Qt's own threads are not instrumented. This compiler's ThreadSanitizer fails on
+# The threaded import engine and batch importer, and the loops that idle cores share (the
+# k-means fit and the banded remap), under ThreadSanitizer: only their tests are built, as
+# Qt's own threads are not instrumented. This compiler's ThreadSanitizer fails on
 # kernels with high address randomisation, so the tests run without it where allowed.
-TSAN_TESTS = test_cli test_cli_program test_import
+TSAN_TESTS = test_platform test_colour test_cli test_cli_program test_import
 NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_SANITIZE=thread \

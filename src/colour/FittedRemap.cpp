@@ -1,9 +1,12 @@
 #include "colour/FittedRemap.h"
 
 #include "colour/CellNearest.h"
+#include "platform/SpareCores.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -74,16 +77,31 @@ void remapPlain(const Bitmap& source24, std::span<const std::uint8_t> seeThrough
     });
 }
 
+// The fewest rows of the bands that a diffused remap dithers each on its own, so that idle
+// cores can share a large image. A power of two of bands shares out evenly between two,
+// four or eight cores. The bands depend on the image alone, so the indices are the same on
+// every machine.
+constexpr int kBandRows = 128;
+// Rows above a band that are dithered, and dropped, before it, so that its top row meets an
+// error field like the one the band above leaves: carried error fades within a few rows.
+constexpr int kLeadInRows = 16;
+
+// The first row of band `band` of `bands`.
+int bandTop(int height, int bands, int band) {
+    return int(std::int64_t(height) * band / bands);
+}
+
 template <const DiffusionKernel& K>
-void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                   std::span<const ColorPoint> palette, TCellNearest& search, int firstIndex,
-                   IndexRows out) {
+void remapBand(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
+               std::span<const ColorPoint> palette, TCellNearest& search, int firstIndex,
+               IndexRows out, int top, int bottom) {
     const int width = source24.width();
     ErrorRows<K> errors(width);
-    for (int y = 0; y < source24.height(); ++y) {
+    for (int y = std::max(0, top - kLeadInRows); y < bottom; ++y) {
         const std::uint8_t* row = source24.scanLine(y);
         const std::uint8_t* masked =
             seeThrough.empty() ? nullptr : seeThrough.data() + std::size_t(y) * std::size_t(width);
+        std::uint8_t* indices = y >= top ? out.data + std::size_t(y) * out.stride : nullptr;
         const int step = y % 2 == 0 ? 1 : -1;
         for (int i = 0; i < width; ++i) {
             const int x = step > 0 ? i : width - 1 - i;
@@ -96,15 +114,30 @@ void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThro
                                     bounded(p[0] + e.blue, 0, 255)};
             const int entry = search.nearest(wanted);
             errors.spread(x, step, carriedError(wanted, palette[std::size_t(entry)]));
-            out.data[std::size_t(y) * out.stride + std::size_t(x)] =
-                std::uint8_t(firstIndex + entry);
+            if (indices != nullptr) {
+                indices[x] = std::uint8_t(firstIndex + entry);
+            }
         }
         errors.nextRow();
     }
 }
 
+template <const DiffusionKernel& K>
+void remapDiffused(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
+                   std::span<const ColorPoint> palette, int firstIndex, IndexRows out) {
+    const int height = source24.height();
+    const int bands = int(std::bit_floor(unsigned(std::max(1, height / kBandRows))));
+    splitOverSpareCores(std::size_t(bands), 1, [&](std::size_t from, std::size_t to) {
+        TCellNearest search(palette); // its lists are made as it goes, so one per thread
+        for (std::size_t band = from; band < to; ++band) {
+            remapBand<K>(source24, seeThrough, palette, search, firstIndex, out,
+                         bandTop(height, bands, int(band)), bandTop(height, bands, int(band) + 1));
+        }
+    });
+}
+
 using DiffusedRemap = void (*)(const Bitmap&, std::span<const std::uint8_t>,
-                               std::span<const ColorPoint>, TCellNearest&, int, IndexRows);
+                               std::span<const ColorPoint>, int, IndexRows);
 
 // Row I of the dither kinds diffuses by its kernel; a row without one has no diffused remap.
 template <std::size_t I> constexpr DiffusedRemap diffusedRemap() {
@@ -134,11 +167,11 @@ void remapToPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThr
     if (palette.empty()) {
         return;
     }
-    TCellNearest search(palette);
     if (const DiffusedRemap diffused =
             dither < kDiffusedRemaps.size() ? kDiffusedRemaps[dither] : nullptr) {
-        diffused(source24, seeThrough, palette, search, firstIndex, out);
+        diffused(source24, seeThrough, palette, firstIndex, out);
     } else {
+        TCellNearest search(palette);
         remapPlain(source24, seeThrough, search, firstIndex, out);
     }
 }

@@ -4,11 +4,14 @@
 #include "colour/FittedRemap.h"
 #include "colour/KMeansRefine.h"
 
+#include "platform/SpareCores.h"
 #include "support/BitmapDigest.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <thread>
 
 using namespace pelmora;
 using namespace pelmora::test;
@@ -54,6 +57,21 @@ Bitmap grain() {
     return image;
 }
 
+// A tall ramp under grain, 520 rows: four bands of the diffused remap.
+Bitmap tallRamp() {
+    Bitmap image(48, 520);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t g =
+                (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 7;
+            image.setPixel(x, y,
+                           makeColor(std::uint8_t(y / 2 + (g & 7)), std::uint8_t(x * 5),
+                                     std::uint8_t(255 - y / 3 + ((g >> 4) & 3))));
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 // An entry left without colours takes the worst-served colour that shares its entry: taking
@@ -85,12 +103,33 @@ TEST(FittedRemap, CarriedErrorStaysWithinItsBound) {
     }
 }
 
+// A tall image is dithered in bands that idle cores share; the bands are the image's own,
+// so the indices are the same whether every core is busy or none.
+TEST(FittedRemap, IdleCoresDoNotChangeTheIndices) {
+    const Bitmap image = tallRamp();
+    const ColorPoint palette[] = {{0, 0, 0},     {255, 255, 255}, {128, 40, 200}, {30, 200, 90},
+                                  {240, 120, 0}, {60, 60, 160},   {200, 200, 40}, {90, 20, 20}};
+    const auto remapped = [&](TDitherKind kind) {
+        std::vector<std::uint8_t> indices(std::size_t(image.width()) * 520);
+        remapToPalette(image, {}, palette, 0, kind, {indices.data(), 48});
+        return indices;
+    };
+    for (int kind = dkNone; kind < kDitherKindCount; ++kind) {
+        const auto withIdleCores = remapped(TDitherKind(kind));
+        std::vector<std::unique_ptr<BusyCore>> allBusy;
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+            allBusy.push_back(std::make_unique<BusyCore>());
+        }
+        EXPECT_EQ(remapped(TDitherKind(kind)), withIdleCores) << "dither kind " << kind;
+    }
+}
+
 // Exact bytes, with all 256 entries fitted and with entry 0 kept out: each dither kind on
-// the ramps, and the fit alone on the grain. A changed digest is a changed output: a k-means
-// pass more or less, a kind diffusing by another kind's kernel, a step of the fit or the
-// remap done otherwise.
+// the ramps, the fit alone on the grain, and Floyd-Steinberg over the bands of a tall ramp. A
+// changed digest is a changed output: a k-means pass more or less, a kind diffusing by
+// another kind's kernel, a step of the fit or the remap done otherwise, bands cut otherwise.
 TEST(ReduceBestQuality, EachDitherKindGivesItsGoldenBytes) {
-    const Bitmap images[] = {ramps(), grain()};
+    const Bitmap images[] = {ramps(), grain(), tallRamp()};
     const struct {
         int image;
         TDitherKind kind;
@@ -104,6 +143,7 @@ TEST(ReduceBestQuality, EachDitherKindGivesItsGoldenBytes) {
         {0, dkStevensonArce, 0xe960a821cc28fccb, 0xd396968302683b5d},
         {0, dkBurkes, 0xd21d6504e8c47a5d, 0x82869963c5c0aaef},
         {1, dkNone, 0x4909052d5664fcbc, 0x3ebf6a24b55e95d8},
+        {2, dkFloydSteinberg, 0x0e32e7348306f44f, 0x48bec3634e5caf91},
     };
     for (const auto& c : cases) {
         const Bitmap& image = images[c.image];
