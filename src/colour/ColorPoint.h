@@ -39,13 +39,14 @@ inline std::span<const std::uint8_t> maskBytes(const SeeThroughMask& mask) {
     return {mask.row(0), std::size_t(mask.width()) * std::size_t(mask.height())};
 }
 
-// Calls visit(x, y, colour) for every pixel of a 24-bit bitmap that the mask (one byte per
-// pixel, row by row, non-zero = see-through) leaves opaque; an empty mask leaves all.
+// Calls visit(x, y, colour) for every pixel of rows top .. bottom-1 (all rows by default) of
+// a 24-bit bitmap that the mask (one byte per pixel, row by row, non-zero = see-through)
+// leaves opaque; an empty mask leaves all.
 template <class Visit>
 void forEachOpaquePixel(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                        Visit&& visit) {
+                        Visit&& visit, int top = 0, int bottom = -1) {
     const std::size_t width = std::size_t(source24.width());
-    for (int y = 0; y < source24.height(); ++y) {
+    for (int y = top; y < (bottom < 0 ? source24.height() : bottom); ++y) {
         const std::uint8_t* p = source24.scanLine(y);
         const std::uint8_t* masked =
             seeThrough.empty() ? nullptr : seeThrough.data() + std::size_t(y) * width;

@@ -69,12 +69,20 @@ Cell carriedError(const ColorPoint& wanted, const ColorPoint& got) {
             bounded(kCarried * (wanted.blue - got.blue), -kMostCarried, kMostCarried)};
 }
 
+// Each pixel's nearest entry does not depend on any other, so idle cores take rows of their
+// own, each with its own lists.
 void remapPlain(const Bitmap& source24, std::span<const std::uint8_t> seeThrough,
-                TCellNearest& search, int firstIndex, IndexRows out) {
-    forEachOpaquePixel(source24, seeThrough, [&](int x, int y, Color c) {
-        const int entry = search.nearest(pointOf(c));
-        out.data[std::size_t(y) * out.stride + std::size_t(x)] = std::uint8_t(firstIndex + entry);
-    });
+                std::span<const ColorPoint> palette, int firstIndex, IndexRows out) {
+    constexpr std::size_t kRowsPerThread = 64;
+    splitOverSpareCores(std::size_t(source24.height()), kRowsPerThread,
+                        [&](std::size_t top, std::size_t bottom) {
+                            TCellNearest search(palette);
+                            const auto store = [&](int x, int y, Color c) {
+                                out.data[std::size_t(y) * out.stride + std::size_t(x)] =
+                                    std::uint8_t(firstIndex + search.nearest(pointOf(c)));
+                            };
+                            forEachOpaquePixel(source24, seeThrough, store, int(top), int(bottom));
+                        });
 }
 
 // The fewest rows of the bands that a diffused remap dithers each on its own, so that idle
@@ -171,8 +179,7 @@ void remapToPalette(const Bitmap& source24, std::span<const std::uint8_t> seeThr
             dither < kDiffusedRemaps.size() ? kDiffusedRemaps[dither] : nullptr) {
         diffused(source24, seeThrough, palette, firstIndex, out);
     } else {
-        TCellNearest search(palette);
-        remapPlain(source24, seeThrough, search, firstIndex, out);
+        remapPlain(source24, seeThrough, palette, firstIndex, out);
     }
 }
 
