@@ -2,6 +2,7 @@
 #include "GameProject.h"
 #include "support/ImageFiles.h"
 
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 using namespace pelmora::test;
 
 namespace {
@@ -138,7 +140,7 @@ TEST_F(ProcessFault, AWriteErrorReportedOnlyAtCloseFailsThatFileOnly) {
 }
 
 // Every file was written, but the disk refused two of them at the end: each is named and
-// counted as failed, not as imported.
+// counted as failed, not as imported, in the text listing and in the JSON one.
 TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
     writeBmp(source / "a.bmp", 160, 80);
     writeBmp(source / "b.bmp", 160, 80);
@@ -155,6 +157,25 @@ TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("imported 1, uncategorized 0, rejected 0, failed 2", 0), 0u)
         << lines.back();
+
+    const ChildOutcome listed = run({"--json", source.string()}, setup);
+    EXPECT_EQ(listed.exitStatus, 1) << listed.err;
+    std::vector<std::string> problems;
+    Json summary;
+    for (const std::string& line : linesOf(listed.out)) {
+        const Json record = Json::parse(line);
+        if (record["type"] == "problem") {
+            problems.push_back(record["message"]);
+        } else if (record["type"] == "summary") {
+            summary = record;
+        }
+    }
+    ASSERT_EQ(problems.size(), 2u) << listed.out;
+    for (const std::string& problem : problems) {
+        EXPECT_EQ(problem.rfind("Datei " + (project / "System").string(), 0), 0u) << problem;
+    }
+    EXPECT_EQ(summary["imported"], 1) << listed.out;
+    EXPECT_EQ(summary["failed"], 2) << listed.out;
 }
 
 TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
