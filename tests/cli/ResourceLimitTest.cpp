@@ -2,6 +2,7 @@
 #include "GameProject.h"
 #include "support/ImageFiles.h"
 
+#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -9,6 +10,10 @@ namespace fs = std::filesystem;
 using namespace pelmora::test;
 
 namespace {
+
+bool threadLimitBinds() {
+    return ::getuid() == 0 && ::getpwuid(65534) != nullptr;
+}
 
 class ResourceLimit : public GameProject {
 protected:
@@ -20,30 +25,60 @@ protected:
         }
     }
 
+    // The run as nobody, with at most `limit` threads of the user where one is given.
+    ChildOutcome runLimited(std::vector<std::string> args, std::optional<rlim_t> limit) const {
+        openToOthers(temp.path());
+        std::filesystem::permissions(project, std::filesystem::perms::all);
+        ChildSetup setup;
+        setup.asNobody = true;
+        setup.processLimit = limit;
+        // LeakSanitizer's check at exit needs a thread of its own, which the limit forbids.
+        setup.environment = {asanOptionsWith("detect_leaks=0")};
+        return run(std::move(args), setup);
+    }
+
     static constexpr int kFiles = 12;
 };
 
 // The limit counts the threads of the user; root is exempt, so the run is nobody's. With
 // 1 no worker starts, with 3 two of the four asked for.
 TEST_F(ResourceLimit, ARunWithFewerThreadsThanAskedForFinishesEveryFile) {
-    if (::getuid() != 0 || ::getpwuid(65534) == nullptr) {
+    if (!threadLimitBinds()) {
         GTEST_SKIP() << "a thread limit that binds needs root and the user 65534 (nobody)";
     }
-    openToOthers(temp.path());
-    fs::permissions(project, fs::perms::all);
     for (const rlim_t limit : {1, 3}) {
         fs::remove_all(project / "System");
-        ChildSetup setup;
-        setup.asNobody = true;
-        setup.processLimit = limit;
-        // LeakSanitizer's check at exit needs a thread of its own, which the limit forbids.
-        setup.environment = {asanOptionsWith("detect_leaks=0")};
-        const ChildOutcome r = run({"--jobs", "4", source.string()}, setup);
+        const ChildOutcome r = runLimited({"--jobs", "4", source.string()}, limit);
         ASSERT_FALSE(r.hung) << "limit " << limit;
         EXPECT_EQ(r.exitStatus, 0) << "limit " << limit << ": " << r.err;
         for (int i = 0; i < kFiles; ++i) {
             const std::string name = numberedName("s", i, ".png");
             EXPECT_TRUE(fs::exists(project / "System" / name)) << "limit " << limit << ": " << name;
+        }
+    }
+}
+
+// A photograph's fit and remap lend their work to idle cores; where no helper thread can
+// start, the run's own thread does it all, with the same bytes.
+TEST_F(ResourceLimit, WhereNoHelperStartsAPhotographGetsTheSameBytes) {
+    if (!threadLimitBinds()) {
+        GTEST_SKIP() << "a thread limit that binds needs root and the user 65534 (nobody)";
+    }
+    PELMORA_REQUIRE_TESTDATA();
+    const fs::path photo = temp.path() / "kodim01.jpg";
+    fs::copy_file(testdataDir() / "photos/jpeg/kodim01.jpg", photo);
+    const fs::path output = project / "Picture/kodim01.png";
+    std::vector<std::uint8_t> helped;
+    for (const std::optional<rlim_t> limit : {std::optional<rlim_t>(), std::optional<rlim_t>(1)}) {
+        fs::remove_all(project / "Picture");
+        const ChildOutcome r =
+            runLimited({"--jobs", "1", "--category", "Picture", photo.string()}, limit);
+        ASSERT_FALSE(r.hung);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        if (!limit) {
+            helped = readFileBytes(output);
+        } else {
+            EXPECT_EQ(readFileBytes(output), helped) << "no helper could start";
         }
     }
 }
