@@ -1,5 +1,6 @@
 #include "gui/services/BitmapImage.h"
 
+#include "colour/ColorPoint.h"
 #include "imagefile/StraightImage.h"
 #include "platform/Bitmap.h"
 
@@ -70,15 +71,11 @@ QImage straightQImage(const StraightImage& straight) {
     if (colors.empty()) {
         return {};
     }
-    const bool masked = !straight.seeThrough.empty();
     QImage image(colors.width(), colors.height(), QImage::Format_ARGB32);
-    for (int y = 0; y < colors.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < colors.width(); ++x) {
-            row[x] = masked && straight.seeThrough.at(x, y) ? qRgba(0, 0, 0, 0)
-                                                            : opaque(colors.pixel(x, y));
-        }
-    }
+    image.fill(Qt::transparent);
+    forEachOpaquePixel(colors, maskBytes(straight.seeThrough), [&](int x, int y, Color c) {
+        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = opaque(c);
+    });
     return image;
 }
 
