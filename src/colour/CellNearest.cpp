@@ -57,7 +57,7 @@ std::size_t blockOf(std::size_t cell) {
 
 TCellNearest::TCellNearest(std::span<const ColorPoint> palette)
     : palette_(palette.begin(), palette.end()), start_(kCells, 0), count_(kCells, 0),
-      blocks_(kBlocks), blockMade_(kBlocks, false) {
+      blocks_(kBlocks) {
     for (const ColorPoint& c : palette) {
         red_.push_back(int(std::lround(c.red)));
         green_.push_back(int(std::lround(c.green)));
@@ -89,9 +89,8 @@ std::vector<std::uint8_t> TCellNearest::possibleNearest(const Bounds& box,
 
 const std::vector<std::uint8_t>& TCellNearest::entriesOfBlock(std::size_t cell) {
     const std::size_t block = blockOf(cell);
-    if (!blockMade_[block]) {
+    if (blocks_[block].empty()) {
         blocks_[block] = possibleNearest(cellBounds(block, kCellShift + 1), allEntries_);
-        blockMade_[block] = true;
     }
     return blocks_[block];
 }

@@ -52,8 +52,9 @@ private:
     std::vector<std::uint16_t> count_;
     std::vector<Candidate> candidates_;
     std::vector<std::uint8_t> allEntries_;
-    std::vector<std::vector<std::uint8_t>> blocks_; // per block, its entries once made
-    std::vector<bool> blockMade_;
+    // Per block, its entries once made: never none, as the entry whose farthest point from
+    // the block is nearest is among them.
+    std::vector<std::vector<std::uint8_t>> blocks_;
 };
 
 } // namespace pelmora
