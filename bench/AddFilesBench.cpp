@@ -75,7 +75,7 @@ void addThroughTheWindow(benchmark::State& state, const QStringList& files, TImg
 void BM_AddCharSets(benchmark::State& state) {
     const fs::path sample = kTestdata / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
     if (!fs::exists(sample)) {
-        state.SkipWithError("shared/testdata is not present");
+        state.SkipWithError("tests/data is not present");
         return;
     }
     const QStringList files =
@@ -92,7 +92,7 @@ void BM_AddPhotographs(benchmark::State& state) {
         }
     }
     if (photos.empty()) {
-        state.SkipWithError("shared/testdata/photos is not present");
+        state.SkipWithError("tests/data/photos is not present");
         return;
     }
     std::sort(photos.begin(), photos.end());

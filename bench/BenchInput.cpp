@@ -50,7 +50,7 @@ Batch collect(const std::filesystem::path& folder, const std::vector<std::string
 
 void loadBatch(benchmark::State& state, const Batch& batch, bool convert) {
     if (batch.files.empty()) {
-        state.SkipWithError("shared/testdata is not present");
+        state.SkipWithError("tests/data is not present");
         return;
     }
     for (auto _ : state) {

@@ -37,7 +37,7 @@ void BM_CountShownColors(benchmark::State& state) {
             ? bench::samplePhotos()
             : std::vector<fs::path>{kTestdata / "rpgmaker/easyrpg-rtp/Panorama/Night Sky1.png"};
     if (files.empty() || !fs::exists(files[0])) {
-        state.SkipWithError("shared/testdata is not present");
+        state.SkipWithError("tests/data is not present");
         return;
     }
     const std::vector<StraightImage> images = straightImages(files);
@@ -55,7 +55,7 @@ void BM_CountShownColors(benchmark::State& state) {
 void BM_StraightImageOfPhoto(benchmark::State& state) {
     const std::vector<fs::path> files = bench::samplePhotos();
     if (files.empty()) {
-        state.SkipWithError("shared/testdata is not present");
+        state.SkipWithError("tests/data is not present");
         return;
     }
     registerPictureFormats();

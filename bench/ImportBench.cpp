@@ -35,7 +35,7 @@ std::vector<std::string> photosOrSkip(benchmark::State& state) {
         files.push_back(file.string());
     }
     if (files.empty()) {
-        state.SkipWithError("shared/testdata is not present");
+        state.SkipWithError("tests/data is not present");
     }
     return files;
 }

@@ -1,6 +1,6 @@
 // The window's import run on the photographs (Floyd-Steinberg, PNG level 9, transparency
 // mode 1) as the window drives it: progress steps and a keep-alive hook that let Qt
-// process events. With no arguments it runs the shared photographs on one worker thread
+// process events. With no arguments it runs the sample photographs on one worker thread
 // and on one per core; bench/import-photos gives it a project, a thread count and the
 // files, to time it beside pelmora-import.
 #include "imagefile/Picture.h"
@@ -61,11 +61,11 @@ void report(std::size_t files, unsigned threads, double seconds) {
                 seconds, double(files) / seconds);
 }
 
-// The shared photographs into a scratch project, one thread and all cores.
+// The sample photographs into a scratch project, one thread and all cores.
 int runPhotos() {
     const auto files = imageFiles(fs::path(PELMORA_TESTDATA_DIR) / "photos/jpeg");
     if (files.size() < 2) {
-        std::puts("no photographs in shared/testdata; nothing measured");
+        std::puts("no photographs in tests/data; nothing measured");
         return 0;
     }
     const fs::path project = fs::temp_directory_path() / "pelmora-bench-import-run";

@@ -6,7 +6,7 @@
 
 namespace pelmora::bench {
 
-// The PNG photographs of the shared sample folder in name order; none when it is absent.
+// The PNG photographs of the sample folder in name order; none when it is absent.
 inline std::vector<std::filesystem::path> samplePhotos() {
     const std::filesystem::path folder = std::filesystem::path(PELMORA_TESTDATA_DIR) / "photos/png";
     std::vector<std::filesystem::path> files;

@@ -17,7 +17,7 @@ namespace {
 // in seconds with an SI prefix ("12.3m" is 12.3 ms).
 template <class Work> void perPhotograph(benchmark::State& state, Work&& work) {
     if (photos().empty()) {
-        state.SkipWithError("no photographs in the shared sample folder");
+        state.SkipWithError("no photographs in the sample folder");
         return;
     }
     for (auto _ : state) {

@@ -7,7 +7,7 @@
 
 namespace pelmora::bench {
 
-// The 24-bit photographs of the shared sample folder, loaded once; empty when absent.
+// The 24-bit photographs of the sample folder, loaded once; empty when absent.
 const std::vector<Bitmap>& photos();
 
 // A 640 x 640 image of smooth colour ramps with grain, the size of the largest resources.

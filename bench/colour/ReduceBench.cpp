@@ -22,7 +22,7 @@ std::vector<const Bitmap*> imagesFor(benchmark::State& state, bool photographs) 
             images.push_back(&photo);
         }
         if (images.empty()) {
-            state.SkipWithError("no photographs in the shared sample folder");
+            state.SkipWithError("no photographs in the sample folder");
         }
     }
     return images;

@@ -23,7 +23,7 @@
 namespace fs = std::filesystem;
 using pelmora::test::linesOf;
 using pelmora::test::TempDir;
-using pelmora::test::testdataDir;
+using pelmora::test::sampleFile;
 
 namespace {
 
@@ -104,7 +104,7 @@ protected:
         fs::create_directory(scratch);
     }
 
-    fs::path sample(const std::string& relative) const { return testdataDir() / relative; }
+    fs::path sample(const std::string& relative) const { return sampleFile(relative); }
 
     RunResult run(std::vector<std::string> args) {
         return runProgram(PELMORA_IMPORT_PROGRAM, args, scratch);
@@ -129,7 +129,6 @@ const char* kPhoto = "photos/jpeg/kodim01.jpg";
 } // namespace
 
 TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
-    PELMORA_REQUIRE_TESTDATA();
     const RunResult r =
         run(withProject({sample(kCharSet), sample(kFaceSet), sample(kSystem), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1) << r.err; // the photograph has no category of its own
@@ -148,7 +147,6 @@ TEST_F(ImportProgram, SortsBySizeAndWritesGameReadyFiles) {
 }
 
 TEST_F(ImportProgram, KeyColorOfAPngSourceBecomesEntryZero) {
-    PELMORA_REQUIRE_TESTDATA();
     // Template.png declares its transparent colour with a tRNS chunk.
     const auto source = readPng(sample(kTemplate));
     ASSERT_EQ(source.bitDepth, 8);
@@ -175,7 +173,6 @@ TEST_F(ImportProgram, KeyColorOfAPngSourceBecomesEntryZero) {
 }
 
 TEST_F(ImportProgram, ParallelRunWritesTheSameBytesAsASerialOne) {
-    PELMORA_REQUIRE_TESTDATA();
     const std::vector<std::string> files = {sample(kCharSet), sample(kFaceSet), sample(kSystem),
                                             sample("rpgmaker/easyrpg-rtp/ChipSet/Dungeon.png"),
                                             sample(kTemplate)};
@@ -199,7 +196,6 @@ TEST_F(ImportProgram, ParallelRunWritesTheSameBytesAsASerialOne) {
 }
 
 TEST_F(ImportProgram, TheLaterOfTwoSourcesForOneOutputWins) {
-    PELMORA_REQUIRE_TESTDATA();
     fs::create_directories(temp.path() / "a");
     fs::create_directories(temp.path() / "b");
     fs::copy_file(sample(kCharSet), temp.path() / "a/hero.png");
@@ -227,7 +223,6 @@ TEST_F(ImportProgram, TheLaterOfTwoSourcesForOneOutputWins) {
 }
 
 TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
-    PELMORA_REQUIRE_TESTDATA();
     const fs::path broken = temp.path() / "broken.png";
     std::ofstream(broken) << "this is not a PNG file";
     const RunResult r =
@@ -241,7 +236,6 @@ TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
 }
 
 TEST_F(ImportProgram, AFileThatCannotBeWrittenFailsAndTheOthersGoOn) {
-    PELMORA_REQUIRE_TESTDATA();
     std::ofstream(project / "FaceSet") << "a file where the folder should be";
     const RunResult r = run(withProject({sample(kFaceSet), sample(kSystem)}));
     EXPECT_EQ(r.status, 1);
@@ -253,7 +247,6 @@ TEST_F(ImportProgram, AFileThatCannotBeWrittenFailsAndTheOthersGoOn) {
 }
 
 TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
-    PELMORA_REQUIRE_TESTDATA();
     const RunResult r = run(
         withProject({"--category", "picture", "--format", "xyz", sample(kPhoto), sample(kCharSet),
                      sample("rpgmaker/easyrpg-testgame/Picture/320_240.png")}));
@@ -273,7 +266,6 @@ TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
 }
 
 TEST_F(ImportProgram, DryRunWritesNothing) {
-    PELMORA_REQUIRE_TESTDATA();
     const RunResult r = run(withProject({"--dry-run", sample(kCharSet), sample(kPhoto)}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(

@@ -350,11 +350,10 @@ TEST_F(ProcessFault, UnderAMemoryLimitManyJobsImportWhatOneJobImports) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
 #endif
-    PELMORA_REQUIRE_TESTDATA();
     constexpr int kPhotos = 6;
     for (int i = 1; i <= kPhotos; ++i) {
         const std::string name = "kodim0" + std::to_string(i) + ".jpg";
-        fs::copy_file(testdataDir() / "photos/jpeg" / name, source / name);
+        fs::copy_file(sampleFile("photos/jpeg") / name, source / name);
     }
     ChildSetup setup;
     setup.addressLimit = 64u << 20; // where eight default thread stacks alone would not fit

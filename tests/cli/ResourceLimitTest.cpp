@@ -64,9 +64,8 @@ TEST_F(ResourceLimit, WhereNoHelperStartsAPhotographGetsTheSameBytes) {
     if (!threadLimitBinds()) {
         GTEST_SKIP() << "a thread limit that binds needs root and the user 65534 (nobody)";
     }
-    PELMORA_REQUIRE_TESTDATA();
     const fs::path photo = temp.path() / "kodim01.jpg";
-    fs::copy_file(testdataDir() / "photos/jpeg/kodim01.jpg", photo);
+    fs::copy_file(sampleFile("photos/jpeg/kodim01.jpg"), photo);
     const fs::path output = project / "Picture/kodim01.png";
     std::vector<std::uint8_t> helped;
     for (const std::optional<rlim_t> limit : {std::optional<rlim_t>(), std::optional<rlim_t>(1)}) {

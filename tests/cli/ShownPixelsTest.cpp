@@ -145,7 +145,7 @@ struct AlphaCase {
 };
 
 fs::path testdata(const char* relative) {
-    return pelmora::test::testdataDir() / relative;
+    return pelmora::test::sampleFile(relative);
 }
 
 // A copy of a PngSuite file without its gAMA chunk: the program shows a PNG through its
@@ -221,7 +221,6 @@ const AlphaCase kAlphaCases[] = {
 class AlphaSources : public ShownPixels, public ::testing::WithParamInterface<AlphaCase> {};
 
 TEST_P(AlphaSources, SeeThroughPixelsAreExactlyAtIndexZero) {
-    PELMORA_REQUIRE_TESTDATA();
     const AlphaCase& c = GetParam();
     const fs::path source = c.source(temp.path());
     const StraightPixels in =
@@ -260,7 +259,6 @@ std::vector<std::string> photographs(const char* folder) {
 const char* const kPhotoFolders[] = {"photos/png", "photos/jpeg"};
 
 TEST_F(ShownPixels, PhotographsHaveNoSeeThroughPixel) {
-    PELMORA_REQUIRE_TESTDATA();
     for (const char* folder : kPhotoFolders) {
         SCOPED_TRACE(folder);
         const std::vector<std::string> photos = photographs(folder);
@@ -282,7 +280,6 @@ TEST_F(ShownPixels, PhotographsHaveNoSeeThroughPixel) {
 }
 
 TEST_F(ShownPixels, FirstEntryOnManyColorsIsTheSameUnderEitherReduceMode) {
-    PELMORA_REQUIRE_TESTDATA();
     for (const char* folder : kPhotoFolders) {
         SCOPED_TRACE(folder);
         const std::vector<std::string> photos = photographs(folder);
@@ -316,7 +313,6 @@ TEST_F(ShownPixels, FirstEntryOnManyColorsIsTheSameUnderEitherReduceMode) {
 // The fitted palette's bytes depend on nothing but the input: not on how many files are
 // converted at once, nor on which worker takes which file.
 TEST_F(ShownPixels, BestQualityWritesTheSameBytesWithAnyNumberOfJobs) {
-    PELMORA_REQUIRE_TESTDATA();
     std::vector<std::string> photos = photographs("photos/png");
     photos.resize(6);
     std::vector<std::vector<std::uint8_t>> written[2];

@@ -89,7 +89,6 @@ protected:
 } // namespace
 
 TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsAndColorsByDefault) {
-    PELMORA_REQUIRE_TESTDATA();
     // Every folder: the opaque backgrounds too keep each pixel's colour.
     const char* const folders[] = {"Backdrop",     "Battle",   "Battle2", "BattleCharSet",
                                    "BattleWeapon", "CharSet",  "ChipSet", "FaceSet",
@@ -98,7 +97,7 @@ TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsAndColorsBy
     int compared = 0;
     for (const char* game : {"easyrpg-rtp", "easyrpg-testgame"}) {
         for (const char* folder : folders) {
-            const fs::path sources = pelmora::test::testdataDir() / "rpgmaker" / game / folder;
+            const fs::path sources = pelmora::test::sampleFile("rpgmaker") / game / folder;
             if (!fs::is_directory(sources)) {
                 continue;
             }
@@ -132,11 +131,10 @@ TEST_F(TransparentOption, RpgMakerResourcesKeepTheirTransparentPixelsAndColorsBy
 }
 
 TEST_F(TransparentOption, AnXyzSourceKeepsThePixelsOfItsEntryZero) {
-    PELMORA_REQUIRE_TESTDATA();
-    const fs::path xyz = pelmora::test::testdataDir() / "rpgmaker/xyz/shallows-room-a.xyz";
+    const fs::path xyz = pelmora::test::sampleFile("rpgmaker/xyz/shallows-room-a.xyz");
     // The same image as an indexed PNG, read by libpng: the XYZ file's palette and indices.
     const DecodedPng in =
-        readPng(pelmora::test::testdataDir() / "rpgmaker/xyz/shallows-room-a-out.png");
+        readPng(pelmora::test::sampleFile("rpgmaker/xyz/shallows-room-a-out.png"));
     const RunResult r = run({"--category", "Picture", xyz.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const DecodedPng out = readPng(project / "Picture/shallows-room-a.png");

@@ -57,7 +57,7 @@ Bitmap smoothGradient() {
 }
 
 Bitmap photo(const char* name) {
-    auto image = readPng24(testdataDir() / "photos/png" / name);
+    auto image = readPng24(sampleFile("photos/png") / name);
     EXPECT_TRUE(image) << name;
     return image ? *image : Bitmap(1, 1);
 }
@@ -87,7 +87,6 @@ SeeThroughMask blobMask(int width, int height) {
 } // namespace
 
 TEST(ReduceBestQuality, FitsWithLessErrorThanTheClassicReduction) {
-    PELMORA_REQUIRE_TESTDATA();
     struct Case {
         std::string name;
         Bitmap image;
@@ -157,7 +156,6 @@ TEST(ReduceBestQuality, EveryStepOfAGreyRampSurvives) {
 }
 
 TEST(ReduceBestQuality, SameInputGivesTheSameBytes) {
-    PELMORA_REQUIRE_TESTDATA();
     const Bitmap image = photo("kodim05.png");
     const auto mask = blobMask(image.width(), image.height());
     for (TDitherKind kind : {dkNone, dkFloydSteinberg, dkStevensonArce}) {

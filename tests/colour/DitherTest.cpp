@@ -236,8 +236,7 @@ TEST(Ditherers, PixelByPixelAgreesWithWholeRows) {
 TEST(Ditherers, AgreeWithTheReferencesOnAPhotograph) {
     // The whole import road: octree palette framed by the system colours, fast matcher,
     // every engine, on a real 640 x 480 picture.
-    PELMORA_REQUIRE_TESTDATA();
-    const auto photo = readPng24(testdataDir() / "photos/png/kodim23.png");
+    const auto photo = readPng24(sampleFile("photos/png/kodim23.png"));
     ASSERT_TRUE(photo);
     Bitmap copy = *photo;
     const Palette palette = OctreePaletteForBitmap(copy, 256, 8, true);

@@ -60,7 +60,6 @@ Bitmap imageOfColors(int count) {
 } // namespace
 
 TEST(ExactColors, RpgMakerResourcesFitAndComeBackExactly) {
-    PELMORA_REQUIRE_TESTDATA();
     const char* files[] = {
         "easyrpg-rtp/CharSet/Actor1.png",      "easyrpg-rtp/ChipSet/Dungeon.png",
         "easyrpg-rtp/FaceSet/Actor1.png",      "easyrpg-rtp/GameOver/Game Over.png",
@@ -69,7 +68,7 @@ TEST(ExactColors, RpgMakerResourcesFitAndComeBackExactly) {
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
-        const auto image = readPng24(testdataDir() / "rpgmaker" / file);
+        const auto image = readPng24(sampleFile("rpgmaker") / file);
         ASSERT_TRUE(image);
         const auto colors = CountShownColors(*image, SeeThroughMask(), 256);
         ASSERT_TRUE(colors.has_value());
@@ -98,9 +97,8 @@ TEST(ExactColors, CountStopsPastTheLimit) {
 }
 
 TEST(ExactColors, PhotographsDoNotFit) {
-    PELMORA_REQUIRE_TESTDATA();
     for (const char* file : {"photos/png/kodim23.png", "photos/png/kodim03.png"}) {
-        const auto photo = readPng24(testdataDir() / file);
+        const auto photo = readPng24(sampleFile(file));
         ASSERT_TRUE(photo) << file;
         EXPECT_FALSE(CountShownColors(*photo, SeeThroughMask(), 256).has_value()) << file;
     }

@@ -41,8 +41,7 @@ HalfHidden halfHidden() {
 } // namespace
 
 TEST(MaskedReduction, NoSeeThroughPixelGivesTodaysBytesForEveryDitherKind) {
-    PELMORA_REQUIRE_TESTDATA();
-    const auto photo = readPng24(testdataDir() / "photos/png/kodim23.png");
+    const auto photo = readPng24(sampleFile("photos/png/kodim23.png"));
     ASSERT_TRUE(photo);
     const SeeThroughMask allShown(photo->width(), photo->height());
     for (int kind = dkNone; kind <= dkBurkes; ++kind) {

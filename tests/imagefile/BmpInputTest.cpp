@@ -83,7 +83,6 @@ Outcome loadOutcome(const std::filesystem::path& path) {
 } // namespace
 
 TEST(BmpSuite, GoodFilesMatchTheSuiteRenderings) {
-    PELMORA_REQUIRE_TESTDATA();
     const struct {
         const char* bmp;
         const char* png;
@@ -112,7 +111,7 @@ TEST(BmpSuite, GoodFilesMatchTheSuiteRenderings) {
         {"rgb32", "rgb24"},
         {"rgb32bf", "rgb24"},
     };
-    const std::filesystem::path suite = testdataDir() / "bmpsuite";
+    const std::filesystem::path suite = sampleFile("bmpsuite");
     for (const auto& c : cases) {
         const auto source =
             ConvertToSourceBitmap(loadPicture(suite / "g" / (std::string(c.bmp) + ".bmp")));
@@ -130,11 +129,10 @@ TEST(BmpSuite, GoodFilesMatchTheSuiteRenderings) {
 }
 
 TEST(BmpSuite, QuestionableFilesLoadOrFailCleanlyAndBadOnesNeverCrash) {
-    PELMORA_REQUIRE_TESTDATA();
     int loaded = 0;
     for (const char* folder : {"q", "b"}) {
         for (const auto& file :
-             std::filesystem::directory_iterator(testdataDir() / "bmpsuite" / folder)) {
+             std::filesystem::directory_iterator(sampleFile("bmpsuite") / folder)) {
             const Outcome outcome = loadOutcome(file.path());
             EXPECT_NE(outcome, Outcome::wrongSize) << file.path();
             loaded += outcome == Outcome::loaded;
@@ -144,7 +142,6 @@ TEST(BmpSuite, QuestionableFilesLoadOrFailCleanlyAndBadOnesNeverCrash) {
 }
 
 TEST(BmpInput, KeepsTheStoredDepthAndColorTable) {
-    PELMORA_REQUIRE_TESTDATA();
     const struct {
         const char* file;
         PixelFormat format;
@@ -155,7 +152,7 @@ TEST(BmpInput, KeepsTheStoredDepthAndColorTable) {
         {"q/pal2.bmp", PixelFormat::pf4bit, 4},
     };
     for (const auto& c : cases) {
-        const auto source = ConvertToSourceBitmap(loadPicture(testdataDir() / "bmpsuite" / c.file));
+        const auto source = ConvertToSourceBitmap(loadPicture(sampleFile("bmpsuite") / c.file));
         EXPECT_EQ(source->pixelFormat(), c.format) << c.file;
         EXPECT_EQ(source->palette().size(), c.paletteSize) << c.file;
     }

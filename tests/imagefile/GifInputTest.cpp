@@ -9,7 +9,6 @@ using namespace pelmora;
 using namespace pelmora::test;
 
 TEST(GifInput, SamplesLoadAtTheirLogicalScreenSize) {
-    PELMORA_REQUIRE_TESTDATA();
     int loaded = 0;
     for (const auto& [path, entry] : manifest()) {
         if (!path.starts_with("gif/") || entry.notes.find("corrupt") != std::string::npos) {
@@ -22,26 +21,23 @@ TEST(GifInput, SamplesLoadAtTheirLogicalScreenSize) {
 }
 
 TEST(GifInput, CorruptSamplesFail) {
-    PELMORA_REQUIRE_TESTDATA();
     for (const char* file : {"pillow_zero_width.gif", "safelibs_truncated_treescap.gif"}) {
-        EXPECT_THROW(loadPicture(testdataDir() / "gif" / file), EInvalidGraphic) << file;
+        EXPECT_THROW(loadPicture(sampleFile("gif") / file), EInvalidGraphic) << file;
     }
 }
 
 TEST(GifInput, InterlacedFrameIsDeinterlaced) {
-    PELMORA_REQUIRE_TESTDATA();
     const auto plain =
-        ConvertToSourceBitmap(loadPicture(testdataDir() / "gif/giflib_treescap.gif"));
+        ConvertToSourceBitmap(loadPicture(sampleFile("gif/giflib_treescap.gif")));
     const auto interlaced =
-        ConvertToSourceBitmap(loadPicture(testdataDir() / "gif/giflib_treescap-interlaced.gif"));
+        ConvertToSourceBitmap(loadPicture(sampleFile("gif/giflib_treescap-interlaced.gif")));
     EXPECT_EQ(colorsOf(*plain), colorsOf(*interlaced));
 }
 
 TEST(GifInput, SmallerFirstFrameIsDrawnOverWhiteAtItsOffset) {
-    PELMORA_REQUIRE_TESTDATA();
     // 75 x 50 screen, first frame 50 x 50 at (25, 0).
     const auto source = ConvertToSourceBitmap(
-        loadPicture(testdataDir() / "gif/pillow_first_frame_transparency.gif"));
+        loadPicture(sampleFile("gif/pillow_first_frame_transparency.gif")));
     int notWhiteInside = 0;
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 25; ++x) {
@@ -114,9 +110,8 @@ TEST(GifInput, TransparentIndexGivesSeeThroughPixelsInTheirOwnColors) {
 }
 
 TEST(GifInput, SmallerFrameWithTransparentIndexLeavesTheUncoveredScreenSeeThrough) {
-    PELMORA_REQUIRE_TESTDATA();
     // 75 x 50 screen, first frame 50 x 50 at (25, 0).
-    const TPicture picture = loadPicture(testdataDir() / "gif/pillow_first_frame_transparency.gif");
+    const TPicture picture = loadPicture(sampleFile("gif/pillow_first_frame_transparency.gif"));
     const auto& gif = dynamic_cast<const TGIFImage&>(*picture.graphic());
     const StraightImage straight = gif.straightImage();
     const auto source = ConvertToSourceBitmap(picture);

@@ -19,13 +19,12 @@ const TIconImage& iconOf(const TPicture& picture) {
 }
 
 TEST(IcoInput, SamplesReportTheStandardIconSize) {
-    PELMORA_REQUIRE_TESTDATA();
     for (const char* file :
          {"imagers_bmp-24bpp-mask.ico", "imagers_multiple_entries_with_different_bit_depth.ico",
           "imagers_png_l8.ico", "imagers_smile.ico", "pillow_black_and_white.ico",
           "pillow_hopper.ico", "pillow_pillow.ico", "imagers_truncated_mask_32bpp.ico"}) {
         const std::string path = std::string("ico/") + file;
-        const TPicture picture = loadPicture(testdataDir() / path);
+        const TPicture picture = loadPicture(sampleFile(path));
         EXPECT_EQ(picture.Width(), 32) << path;
         EXPECT_EQ(picture.Height(), 32) << path;
         const auto source = ConvertToSourceBitmap(picture);
@@ -41,8 +40,7 @@ TEST(IcoInput, SamplesReportTheStandardIconSize) {
 }
 
 TEST(IcoInput, HugeImageBehindASmallDirectoryEntryFails) {
-    PELMORA_REQUIRE_TESTDATA();
-    EXPECT_THROW(loadPicture(testdataDir() / "ico/pillow_decompression_bomb.ico"), EInvalidGraphic);
+    EXPECT_THROW(loadPicture(sampleFile("ico/pillow_decompression_bomb.ico")), EInvalidGraphic);
 }
 
 // 2 x 2, 24-bit: red green / blue black, the black pixel masked out.
@@ -148,7 +146,6 @@ TEST(IcoInput, MaskAndAlphaMakeSeeThroughPixelsInStraightColors) {
 }
 
 TEST(IcoInput, SamplesGiveSeeThroughPixelsOnlyWhereTheyCarryAlphaOrAMask) {
-    PELMORA_REQUIRE_TESTDATA();
     const struct {
         const char* file;
         TOwnTransparency kind;
@@ -159,7 +156,7 @@ TEST(IcoInput, SamplesGiveSeeThroughPixelsOnlyWhereTheyCarryAlphaOrAMask) {
         {"ico/imagers_bmp-24bpp-mask.ico", TOwnTransparency::alpha, true},
     };
     for (const auto& c : cases) {
-        const StraightImage straight = iconOf(loadPicture(testdataDir() / c.file)).straightImage();
+        const StraightImage straight = iconOf(loadPicture(sampleFile(c.file))).straightImage();
         EXPECT_EQ(straight.kind, c.kind) << c.file;
         EXPECT_EQ(straight.seeThrough.any(), c.someSeeThrough) << c.file;
         EXPECT_LT(straight.seeThrough.count(), 32u * 32u) << c.file;

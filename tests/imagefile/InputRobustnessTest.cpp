@@ -33,7 +33,7 @@ std::vector<std::filesystem::path> sampleFiles() {
     std::vector<std::filesystem::path> files;
     for (const char* folder : {"pngsuite", "bmpsuite", "gif", "jpeg", "ico", "rpgmaker"}) {
         for (const auto& f :
-             std::filesystem::recursive_directory_iterator(testdataDir() / folder)) {
+             std::filesystem::recursive_directory_iterator(sampleFile(folder))) {
             const std::string ext = f.path().extension().string();
             const bool image =
                 ext == ".png" || ext == ".bmp" || ext == ".gif" || ext == ".jpg" || ext == ".ico";
@@ -79,7 +79,6 @@ std::size_t findMarker(const Bytes& jpeg, std::uint8_t marker) {
 } // namespace
 
 TEST(InputRobustness, TruncatedAndScrambledSamplesGiveAnImageOrAnError) {
-    PELMORA_REQUIRE_TESTDATA();
     TempDir dir;
     const auto files = sampleFiles();
     ASSERT_GT(files.size(), 250u);
@@ -123,12 +122,10 @@ TEST(InputRobustness, HostileHeadersFailBeforeTakingLargeBuffers) {
         {"screen.gif", gifScreen},   {"frame.gif", gifFrame},     {"count.ico", icoCount},
         {"offset.ico", icoOffset},
     };
-    if (!testdataDir().empty()) {
-        const Bytes jpeg = readFileBytes(testdataDir() / "jpeg/ljt_testorig.jpg");
-        const std::size_t sof = findMarker(jpeg, 0xC0);
-        cases.push_back({"huge.jpg", patched(jpeg, sof + 5, {0x75, 0x30, 0x75, 0x30})});
-        cases.push_back({"big.jpg", patched(jpeg, sof + 5, {0x1F, 0x40, 0x1F, 0x40})});
-    }
+    const Bytes jpeg = readFileBytes(sampleFile("jpeg/ljt_testorig.jpg"));
+    const std::size_t sof = findMarker(jpeg, 0xC0);
+    cases.push_back({"huge.jpg", patched(jpeg, sof + 5, {0x75, 0x30, 0x75, 0x30})});
+    cases.push_back({"big.jpg", patched(jpeg, sof + 5, {0x1F, 0x40, 0x1F, 0x40})});
     for (const char* ext : {".png", ".bmp", ".gif", ".jpg", ".jpeg", ".ico", ".wmf", ".emf"}) {
         cases.push_back({std::string("empty") + ext, {}});
         cases.push_back({std::string("one") + ext, {0}});

@@ -118,7 +118,7 @@ std::vector<std::uint8_t> makePng(const PngSpec& s) {
 const std::map<std::string, ManifestEntry>& manifest() {
     static const std::map<std::string, ManifestEntry> entries = [] {
         std::map<std::string, ManifestEntry> result;
-        std::ifstream in(testdataDir() / "MANIFEST.tsv");
+        std::ifstream in(sampleFile("MANIFEST.tsv"));
         std::string line;
         std::getline(in, line); // header
         while (std::getline(in, line)) {
@@ -142,7 +142,7 @@ const std::map<std::string, ManifestEntry>& manifest() {
 
 std::unique_ptr<Bitmap> expectManifestSize(const std::string& path) {
     const ManifestEntry& entry = manifest().at(path);
-    const TPicture picture = loadPicture(testdataDir() / path);
+    const TPicture picture = loadPicture(sampleFile(path));
     EXPECT_EQ(picture.Width(), entry.width) << path;
     EXPECT_EQ(picture.Height(), entry.height) << path;
     std::unique_ptr<Bitmap> source = ConvertToSourceBitmap(picture);

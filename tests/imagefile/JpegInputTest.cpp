@@ -11,7 +11,6 @@ using namespace pelmora;
 using namespace pelmora::test;
 
 TEST(JpegInput, SamplesLoadAtTheirManifestSize) {
-    PELMORA_REQUIRE_TESTDATA();
     const struct {
         const char* file;
         PixelFormat format;
@@ -32,12 +31,11 @@ TEST(JpegInput, SamplesLoadAtTheirManifestSize) {
 }
 
 TEST(JpegInput, ArithmeticCodedCopyShowsTheSamePicture) {
-    PELMORA_REQUIRE_TESTDATA();
     // The two files were encoded separately from one picture, so they agree only closely.
     const auto huffman =
-        colorsOf(*ConvertToSourceBitmap(loadPicture(testdataDir() / "jpeg/ljt_testorig.jpg")));
+        colorsOf(*ConvertToSourceBitmap(loadPicture(sampleFile("jpeg/ljt_testorig.jpg"))));
     const auto arithmetic =
-        colorsOf(*ConvertToSourceBitmap(loadPicture(testdataDir() / "jpeg/ljt_testimgari.jpg")));
+        colorsOf(*ConvertToSourceBitmap(loadPicture(sampleFile("jpeg/ljt_testimgari.jpg"))));
     ASSERT_EQ(huffman.size(), arithmetic.size());
     long difference = 0;
     for (std::size_t i = 0; i < huffman.size(); ++i) {
@@ -50,9 +48,8 @@ TEST(JpegInput, ArithmeticCodedCopyShowsTheSamePicture) {
 }
 
 TEST(JpegInput, GreyscaleHasAtMost236GreyLevels) {
-    PELMORA_REQUIRE_TESTDATA();
     const auto source =
-        ConvertToSourceBitmap(loadPicture(testdataDir() / "jpeg/pillow_hopper_gray.jpg"));
+        ConvertToSourceBitmap(loadPicture(sampleFile("jpeg/pillow_hopper_gray.jpg")));
     EXPECT_LE(source->palette().size(), 236u);
     EXPECT_GT(source->palette().size(), 200u);
     std::set<Color> levels;
@@ -64,10 +61,9 @@ TEST(JpegInput, GreyscaleHasAtMost236GreyLevels) {
 }
 
 TEST(JpegInput, AdobeCmykBecomesRgb) {
-    PELMORA_REQUIRE_TESTDATA();
     // The sample is red in its top left corner and black in the opposite one.
     const auto source =
-        ConvertToSourceBitmap(loadPicture(testdataDir() / "jpeg/pillow_pil_sample_cmyk.jpg"));
+        ConvertToSourceBitmap(loadPicture(sampleFile("jpeg/pillow_pil_sample_cmyk.jpg")));
     const Color topLeft = source->pixel(0, 0);
     EXPECT_GT(redOf(topLeft), 230);
     EXPECT_LT(greenOf(topLeft), 50);
@@ -77,7 +73,6 @@ TEST(JpegInput, AdobeCmykBecomesRgb) {
 }
 
 TEST(JpegInput, TwelveBitAndTruncatedFilesFailWithTheirReason) {
-    PELMORA_REQUIRE_TESTDATA();
     const struct {
         const char* file;
         const char* reason;
@@ -86,15 +81,14 @@ TEST(JpegInput, TwelveBitAndTruncatedFilesFailWithTheirReason) {
         {"pillow_truncated_jpeg.jpg", "Premature end"},
     };
     for (const auto& c : cases) {
-        const std::string message = loadError<EInvalidGraphic>(testdataDir() / "jpeg" / c.file);
+        const std::string message = loadError<EInvalidGraphic>(sampleFile("jpeg") / c.file);
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.file << ": " << message;
     }
 }
 
 TEST(JpegInput, PhotoCorpusLoadsAt640By480) {
-    PELMORA_REQUIRE_TESTDATA();
     int count = 0;
-    for (const auto& file : std::filesystem::directory_iterator(testdataDir() / "photos/jpeg")) {
+    for (const auto& file : std::filesystem::directory_iterator(sampleFile("photos/jpeg"))) {
         const TPicture picture = loadPicture(file.path());
         EXPECT_EQ(picture.Width() * picture.Height(), 640 * 480) << file.path();
         ++count;

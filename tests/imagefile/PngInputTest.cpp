@@ -256,7 +256,6 @@ TEST(PngGamma, AppliesToEveryKindOfDecodedColorAndTheKey) {
 }
 
 TEST(PngSuite, EveryValidFileLoadsWithItsSizeAndEveryCorruptOneFails) {
-    PELMORA_REQUIRE_TESTDATA();
     int valid = 0;
     for (const auto& [path, entry] : manifest()) {
         if (!path.starts_with("pngsuite/") || entry.format != "PNG") {
@@ -264,7 +263,7 @@ TEST(PngSuite, EveryValidFileLoadsWithItsSizeAndEveryCorruptOneFails) {
         }
         const bool corrupt = path.starts_with("pngsuite/x");
         if (corrupt) {
-            EXPECT_THROW(loadPicture(testdataDir() / path), EInvalidGraphic) << path;
+            EXPECT_THROW(loadPicture(sampleFile(path)), EInvalidGraphic) << path;
             continue;
         }
         ++valid;
@@ -274,8 +273,7 @@ TEST(PngSuite, EveryValidFileLoadsWithItsSizeAndEveryCorruptOneFails) {
 }
 
 TEST(PngSuite, InterlacedFilesDecodeLikeTheirPlainTwins) {
-    PELMORA_REQUIRE_TESTDATA();
-    const std::filesystem::path dir = testdataDir() / "pngsuite";
+    const std::filesystem::path dir = sampleFile("pngsuite");
     for (const auto& file : std::filesystem::directory_iterator(dir)) {
         std::string name = file.path().filename().string();
         const bool interlaced = (name.starts_with("basi") || (name[0] == 's' && name[3] == 'i'));
@@ -291,7 +289,6 @@ TEST(PngSuite, InterlacedFilesDecodeLikeTheirPlainTwins) {
 }
 
 TEST(PngSuite, GreyLevelsAndTransparencyKindsOfRepresentativeFiles) {
-    PELMORA_REQUIRE_TESTDATA();
     // Every file here carries gAMA 1.0, so levels pass through 255 * (v / 255) ^ (1 / 2.2).
     const struct {
         const char* file;
@@ -303,7 +300,7 @@ TEST(PngSuite, GreyLevelsAndTransparencyKindsOfRepresentativeFiles) {
     for (const auto& c : greyFiles) {
         std::set<int> levels;
         for (Color color :
-             colorsOf(*ConvertToSourceBitmap(loadPicture(testdataDir() / "pngsuite" / c.file)))) {
+             colorsOf(*ConvertToSourceBitmap(loadPicture(sampleFile("pngsuite") / c.file)))) {
             EXPECT_TRUE(redOf(color) == greenOf(color) && greenOf(color) == blueOf(color));
             levels.insert(redOf(color));
         }
@@ -317,7 +314,7 @@ TEST(PngSuite, GreyLevelsAndTransparencyKindsOfRepresentativeFiles) {
         {"tm3n3p02.png", trAlpha}, {"basn6a08.png", trAlpha},    {"basn4a16.png", trAlpha},
     };
     for (const auto& c : kinds) {
-        const TPicture picture = loadPicture(testdataDir() / "pngsuite" / c.file);
+        const TPicture picture = loadPicture(sampleFile("pngsuite") / c.file);
         EXPECT_EQ(pngOf(picture).TransparencyKind(), c.kind) << c.file;
     }
 }

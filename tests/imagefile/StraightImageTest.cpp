@@ -34,7 +34,7 @@ std::vector<std::string> seeThroughPixels(const SeeThroughMask& mask) {
 // Every pixel's straight colour and see-through flag against libpng's own RGBA decode,
 // its colours through the image's gamma as every source colour is.
 void expectLikeLibpng(const std::string& file, TOwnTransparency kind) {
-    const std::filesystem::path path = testdataDir() / "pngsuite" / file;
+    const std::filesystem::path path = sampleFile("pngsuite") / file;
     const StraightImage straight = straightOf(loadPicture(path));
     const RgbImage expected = readReferenceRgba(path);
     const auto gamma = pngGammaTable(expected.gamma);
@@ -56,7 +56,6 @@ void expectLikeLibpng(const std::string& file, TOwnTransparency kind) {
 } // namespace
 
 TEST(StraightImage, AlphaAndTrnsFilesGiveLibpngsColorsAndAlphaBelowHalf) {
-    PELMORA_REQUIRE_TESTDATA();
     const char* files[] = {
         "basn4a08.png", "basn4a16.png", "basi4a08.png", "basi4a16.png", "basn6a08.png",
         "basn6a16.png", "basi6a08.png", "basi6a16.png", "bgbn4a08.png", "bggn4a16.png",
@@ -70,9 +69,8 @@ TEST(StraightImage, AlphaAndTrnsFilesGiveLibpngsColorsAndAlphaBelowHalf) {
 }
 
 TEST(StraightImage, AlphaFilesHaveBothShownAndSeeThroughPixels) {
-    PELMORA_REQUIRE_TESTDATA();
     for (const char* file : {"basn6a08.png", "basn4a16.png", "tbrn2c08.png", "tbbn3p08.png"}) {
-        const StraightImage straight = straightOf(loadPicture(testdataDir() / "pngsuite" / file));
+        const StraightImage straight = straightOf(loadPicture(sampleFile("pngsuite") / file));
         const std::size_t hidden = straight.seeThrough.count();
         EXPECT_GT(hidden, 0u) << file;
         EXPECT_LT(hidden, std::size_t(straight.colors.width() * straight.colors.height())) << file;
@@ -80,12 +78,11 @@ TEST(StraightImage, AlphaFilesHaveBothShownAndSeeThroughPixels) {
 }
 
 TEST(StraightImage, SourcesWithoutTransparencyKeepTheirSourceColors) {
-    PELMORA_REQUIRE_TESTDATA();
     const char* files[] = {"pngsuite/basn2c08.png",       "pngsuite/basn0g16.png",
                            "pngsuite/tp0n2c08.png",       "jpeg/pillow_flower.jpg",
                            "jpeg/pillow_hopper_gray.jpg", "bmpsuite/g/rgb24.bmp"};
     for (const char* file : files) {
-        const TPicture picture = loadPicture(testdataDir() / file);
+        const TPicture picture = loadPicture(sampleFile(file));
         const StraightImage straight = straightOf(picture);
         EXPECT_EQ(straight.kind, TOwnTransparency::none) << file;
         EXPECT_TRUE(straight.seeThrough.empty()) << file;
@@ -95,7 +92,6 @@ TEST(StraightImage, SourcesWithoutTransparencyKeepTheirSourceColors) {
 }
 
 TEST(StraightImage, IndexedSourcesWithoutAlphaLeaveOutTheirEntryZero) {
-    PELMORA_REQUIRE_TESTDATA();
     const char* files[] = {
         "pngsuite/basn3p08.png",
         "pngsuite/tp0n3p08.png",
@@ -109,7 +105,7 @@ TEST(StraightImage, IndexedSourcesWithoutAlphaLeaveOutTheirEntryZero) {
         "gif/giflib_treescap.gif",
     };
     for (const char* file : files) {
-        const TPicture picture = loadPicture(testdataDir() / file);
+        const TPicture picture = loadPicture(sampleFile(file));
         const StraightImage straight = straightOf(picture);
         const auto source = ConvertToSourceBitmap(picture);
         EXPECT_EQ(straight.kind, TOwnTransparency::paletteEntry) << file;
@@ -187,9 +183,8 @@ TEST(StraightImage, SixteenBitKeyColorMatchesAllSixteenBits) {
 }
 
 TEST(StraightImage, RpgMakerResourceWithTransparentEntryZeroAgreesBothWays) {
-    PELMORA_REQUIRE_TESTDATA();
     const TPicture picture =
-        loadPicture(testdataDir() / "rpgmaker/easyrpg-testgame/ChipSet/Debug.png");
+        loadPicture(sampleFile("rpgmaker/easyrpg-testgame/ChipSet/Debug.png"));
     const StraightImage straight = straightOf(picture);
     const auto source = ConvertToSourceBitmap(picture);
     EXPECT_EQ(straight.kind, TOwnTransparency::alpha);

@@ -213,9 +213,8 @@ TEST(XYZ, FailedHeaderWriteRaisesTheXyzWriteErrorAndLaterOnesPassUnchanged) {
 // The real file decodes to the colours of the PNG its source published beside it, and
 // survives being written again in both formats.
 TEST(XYZ, RealFileLoadsWithItsSizeAndColors) {
-    PELMORA_REQUIRE_TESTDATA();
     registerPictureFormats();
-    const auto folder = testdataDir() / "rpgmaker" / "xyz";
+    const auto folder = sampleFile("rpgmaker") / "xyz";
     TPicture picture;
     LoadPicture(picture, (folder / "shallows-room-a.xyz").string());
     ASSERT_EQ(picture.Width(), 320);

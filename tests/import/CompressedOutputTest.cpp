@@ -52,14 +52,13 @@ std::vector<std::uint8_t> encode(const Bitmap& working, TImportFileType type, in
 } // namespace
 
 TEST(CompressedOutput, EveryLevelHoldsTheSameDataAsTheZlibWriterDid) {
-    PELMORA_REQUIRE_TESTDATA();
     registerPictureFormats();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         ImportSettings reduced;
         reduced.reduce = TReduceMode::always; // the bytes held are those of a reduced image
         const auto working =
-            decideConversion(loadSourceImage((test::testdataDir() / c.file).string()), reduced)
+            decideConversion(loadSourceImage((test::sampleFile(c.file)).string()), reduced)
                 .working;
         for (int level = 0; level <= 9; ++level) {
             SCOPED_TRACE("PNG level " + std::to_string(level));

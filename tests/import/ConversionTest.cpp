@@ -19,11 +19,10 @@ namespace {
 class ConversionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PELMORA_REQUIRE_TESTDATA();
         registerPictureFormats();
     }
     std::string sample(const char* relative) const {
-        return (test::testdataDir() / relative).string();
+        return (test::sampleFile(relative)).string();
     }
     // The PNG file a sample becomes, read back by libpng. `chooser` is asked only for
     // `choose` and gives the colour the user confirms, or nothing.

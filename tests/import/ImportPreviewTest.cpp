@@ -40,14 +40,13 @@ const FactsCase kFactsCases[] = {
 };
 
 TEST(ImportPreviewTest, FactsUseTheDryRunsWords) {
-    PELMORA_REQUIRE_TESTDATA();
     registerPictureFormats();
     for (const FactsCase& c : kFactsCases) {
         ImportSettings settings;
         settings.transparent.kind = c.transparent;
         settings.reduce = c.reduce;
         const ImportPreview preview =
-            previewImport((test::testdataDir() / c.source).string(), c.category, settings);
+            previewImport((test::sampleFile(c.source)).string(), c.category, settings);
         const std::string facts = previewFacts(preview);
         EXPECT_EQ(facts.rfind(c.facts, 0), 0u) << facts;
         EXPECT_EQ(preview.psnr.has_value(), c.error != nullptr) << facts;

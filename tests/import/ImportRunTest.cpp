@@ -68,7 +68,6 @@ private:
 class ImportRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PELMORA_REQUIRE_TESTDATA();
         registerPictureFormats();
         fs::create_directory(project);
         std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
@@ -76,7 +75,7 @@ protected:
     }
 
     std::string sample(const char* relative) const {
-        return (test::testdataDir() / relative).string();
+        return (test::sampleFile(relative)).string();
     }
 
     // A copy of a sample under another name, so that a test may delete it.

@@ -41,7 +41,6 @@ TEST(OutputPath, JoinsProjectCategoryStemAndExtension) {
 }
 
 TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
-    PELMORA_REQUIRE_TESTDATA();
     registerPictureFormats();
     test::TempDir temp;
     ImportSettings settings;
@@ -49,7 +48,7 @@ TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
     fs::create_directory(temp / "charset");
     std::ofstream(temp / "charset/ACTOR1.PNG") << "old";
     const std::string source =
-        (test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png").string();
+        (test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png")).string();
     FolderIndex index;
     const std::string written = outputFileFor(source, itCharSet, settings, index);
     EXPECT_EQ(written, (temp / "charset/ACTOR1.PNG").string());

@@ -73,8 +73,7 @@ TEST(IniFile, LoadReadsFilesAndTreatsUnreadableOnesAsEmpty) {
 }
 
 TEST(IniFile, ReadsRealGameSettings) {
-    PELMORA_REQUIRE_TESTDATA();
-    const auto ini = test::testdataDir() / "rpgmaker" / "ini";
+    const auto ini = test::sampleFile("rpgmaker") / "ini";
     EXPECT_EQ(IniFile::load(ini / "Wolfenhain" / "RPG_RT.ini").find("RPG_RT", "GameTitle"),
               "Wolfenhain (F4 Vollbild)");
     EXPECT_EQ(IniFile::load(ini / "TestGame-2000" / "RPG_RT.ini").find("RPG_RT", "MapEditZoom"),

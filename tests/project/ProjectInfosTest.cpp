@@ -132,8 +132,7 @@ TEST(ProjectInfos, InvalidFolderRaisesForEveryQuestionButReadSetting) {
 }
 
 TEST(ProjectInfos, ReadsRealGameSettings) {
-    PELMORA_REQUIRE_TESTDATA();
-    const fs::path ini = testdataDir() / "rpgmaker" / "ini";
+    const fs::path ini = sampleFile("rpgmaker") / "ini";
     const struct {
         const char* folder;
         const char* title;

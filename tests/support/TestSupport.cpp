@@ -14,8 +14,16 @@ std::filesystem::path testdataDir() {
     if (const char* env = std::getenv("PELMORA_TESTDATA")) {
         return env;
     }
-    const std::filesystem::path dir = PELMORA_TESTDATA_DIR;
-    return std::filesystem::is_directory(dir) ? dir : std::filesystem::path();
+    return PELMORA_TESTDATA_DIR;
+}
+
+std::filesystem::path sampleFile(const std::filesystem::path& relative) {
+    std::filesystem::path path = testdataDir() / relative;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        ADD_FAILURE() << "the sample " << path << " is missing";
+    }
+    return path;
 }
 
 TempDir::TempDir() {

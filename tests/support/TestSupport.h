@@ -7,15 +7,12 @@
 
 namespace pelmora::test {
 
-// The shared third-party sample folder; empty path when it is absent.
+// The third-party sample folder of the tree (tests/data), or $PELMORA_TESTDATA.
 std::filesystem::path testdataDir();
 
-// Skips the calling test with a clear message when the sample folder is absent.
-#define PELMORA_REQUIRE_TESTDATA()                                                                 \
-    do {                                                                                           \
-        if (::pelmora::test::testdataDir().empty())                                                \
-            GTEST_SKIP() << "shared/testdata is not present beside the checkout";                  \
-    } while (0)
+// A file or folder of the sample folder. One that is missing fails the calling test, naming
+// it: a test never passes or skips for want of its data.
+std::filesystem::path sampleFile(const std::filesystem::path& relative);
 
 // A fresh folder under the system temporary directory, removed with everything in it.
 class TempDir {

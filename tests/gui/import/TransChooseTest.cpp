@@ -40,8 +40,7 @@ struct FormObserver : ImportRunObserver {
 class TransChooseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PELMORA_REQUIRE_TESTDATA();
-        const auto path = test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
+        const auto path = test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png");
         ImportSettings settings;
         settings.transparent.kind = TransparentChoice::choose; // as the run shows it
         working = decideConversion(loadSourceImage(path.string()), settings).working;
@@ -178,7 +177,7 @@ TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
     const Color clicked = working->pixel(other.x(), other.y());
     answer({other}, true);
     const auto png = importWithChooser(
-        test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png", itCharSet);
+        test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png"), itCharSet);
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(clicked), greenOf(clicked), blueOf(clicked)}));
     EXPECT_TRUE(png.transparency);
@@ -223,7 +222,7 @@ TEST_F(TransChooseTest, AColorIsPickedWithTheKeyboardAlone) {
         return form.result() == QDialog::Accepted;
     });
     const auto png = importWithChooser(
-        test::testdataDir() / "rpgmaker/easyrpg-rtp/CharSet/Actor1.png", itCharSet);
+        test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png"), itCharSet);
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(picked), greenOf(picked), blueOf(picked)}));
     EXPECT_EQ(png.pixels[16 * 288 + 8], 0);
@@ -231,7 +230,7 @@ TEST_F(TransChooseTest, AColorIsPickedWithTheKeyboardAlone) {
 
 TEST_F(TransChooseTest, AnAlphaSourceShowsItsSeeThroughPixelsAndTheyCannotBePicked) {
     // RGBA with every alpha from clear to opaque; libpng's rows give each pixel's alpha.
-    const auto source = test::testdataDir() / "pngsuite/basn6a08.png";
+    const auto source = test::sampleFile("pngsuite/basn6a08.png");
     const auto in = test::decodeWithLibpng(test::readFileBytes(source));
     ASSERT_EQ(in.colorType, 6);
     ASSERT_EQ(in.bitDepth, 8);

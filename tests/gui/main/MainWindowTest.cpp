@@ -351,11 +351,9 @@ TEST(OpenDialog, FilterListAndPreviewOfAnyReadableFormat) {
     EXPECT_TRUE(dialog.previewSize()->text().startsWith("No preview"));
     EXPECT_TRUE(dialog.previewImage()->pixmap().isNull());
 
-    if (!test::testdataDir().empty()) {
-        dialog.preview(QString::fromStdString(
-            (test::testdataDir() / "rpgmaker/xyz/shallows-room-a.xyz").string()));
-        EXPECT_EQ(dialog.previewSize()->text(), "320 × 240 pixels");
-    }
+    dialog.preview(
+        QString::fromStdString(test::sampleFile("rpgmaker/xyz/shallows-room-a.xyz").string()));
+    EXPECT_EQ(dialog.previewSize()->text(), "320 × 240 pixels");
 }
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
     void gatherSamples() {
         QStringList files;
         for (const char* source : kSources) {
-            files.append(QString::fromStdString((test::testdataDir() / source).string()));
+            files.append(QString::fromStdString((test::sampleFile(source)).string()));
         }
         main.AddItems(files, itPicture);
         ASSERT_EQ(main.CountItems(itPicture), int(std::size(kSources)));
@@ -123,7 +123,6 @@ class WindowMatchesBatchTest : public WindowImportTest,
                                public ::testing::WithParamInterface<MatchingChoices> {};
 
 TEST_P(WindowMatchesBatchTest, PngImportMatchesTheBatchImporterByteForByte) {
-    PELMORA_REQUIRE_TESTDATA();
     const MatchingChoices& choices = GetParam();
     gatherSamples();
     dialogs.dialogAnswers.push_back([&](QDialog&) {
@@ -150,7 +149,7 @@ TEST_P(WindowMatchesBatchTest, PngImportMatchesTheBatchImporterByteForByte) {
         args.append(QString::fromLatin1(option));
     }
     for (const char* source : kSources) {
-        args.append(QString::fromStdString((test::testdataDir() / source).string()));
+        args.append(QString::fromStdString((test::sampleFile(source)).string()));
     }
     ASSERT_EQ(QProcess::execute(PELMORA_IMPORT_PROGRAM, args), 0);
 
@@ -176,7 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Choices, WindowMatchesBatchTest, ::testing::ValuesIn(kM
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowImportTest, XyzImportWithTheChooserConfirmedForTheFirstFileOnly) {
-    PELMORA_REQUIRE_TESTDATA();
     gatherSamples();
     answerOptions(1, 0);
     // The first file: click its top-left pixel and confirm; the others: the close box.

@@ -37,7 +37,7 @@ protected:
     void add(TImgType category, std::initializer_list<const char*> sources) {
         QStringList files;
         for (const char* source : sources) {
-            files.append(QString::fromStdString((test::testdataDir() / source).string()));
+            files.append(QString::fromStdString((test::sampleFile(source)).string()));
         }
         main.AddItems(files, category);
         ASSERT_EQ(main.CountItems(category), int(sources.size()));
@@ -127,7 +127,6 @@ class PreviewEqualsImportTest : public PreviewWindowTest,
                                 public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(PreviewEqualsImportTest, ShowsTheEngineViewOfExactlyTheBytesTheImportWrites) {
-    PELMORA_REQUIRE_TESTDATA();
     const PreviewCase& c = GetParam();
     add(c.category, {c.source});
     ImportForm->FileTypeGrp->setItemIndex(c.fileType);
@@ -158,7 +157,6 @@ INSTANTIATE_TEST_SUITE_P(Sources, PreviewEqualsImportTest, ::testing::ValuesIn(k
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewWindowTest, MovesThroughTheListWithTheKeyboardAndCloses) {
-    PELMORA_REQUIRE_TESTDATA();
     add(itPicture, {"pngsuite/basn6a08.png", "jpeg/ljt_testorig.jpg", "gif/giflib_porsche.gif"});
     QListWidget* list = main.list(itPicture);
     list->setCurrentRow(0);
@@ -186,7 +184,7 @@ TEST_F(PreviewWindowTest, MovesThroughTheListWithTheKeyboardAndCloses) {
     QTest::keyClick(&form, Qt::Key_Left);
     EXPECT_EQ(title(), QStringLiteral("Preview - ljt_testorig.jpg"));
     const ImportPreview& preview = shown();
-    EXPECT_EQ(preview.sourcePath, (test::testdataDir() / "jpeg/ljt_testorig.jpg").string());
+    EXPECT_EQ(preview.sourcePath, (test::sampleFile("jpeg/ljt_testorig.jpg")).string());
 
     // Zoom from the keyboard: the combo box by its mnemonic, then Down.
     QTest::keyClick(&form, Qt::Key_Z, Qt::AltModifier);
@@ -203,7 +201,6 @@ TEST_F(PreviewWindowTest, MovesThroughTheListWithTheKeyboardAndCloses) {
 }
 
 TEST_F(PreviewWindowTest, FollowsTheImportOptionsAndKeepsOnlyTheLatest) {
-    PELMORA_REQUIRE_TESTDATA();
     add(itPicture, {"jpeg/ljt_testorig.jpg"});
     ImportForm->TransGrp->setItemIndex(2); // own transparency: a photograph has none
     TPreviewForm& form = openWithSpace(itPicture, 0);
@@ -243,7 +240,6 @@ TEST_F(PreviewWindowTest, NothingToPreviewInAnEmptyListAndAFileThatFailsSaysWhy)
 // Every caption and button shows whole in the window's first size, every control has a
 // name, and Tab goes through the controls in the order of the layout.
 TEST_F(PreviewWindowTest, CaptionsShowWholeAndTabOrderFollowsTheLayout) {
-    PELMORA_REQUIRE_TESTDATA();
     add(itCharSet, {"rpgmaker/easyrpg-rtp/CharSet/Template.png"});
     TPreviewForm& form = openWithSpace(itCharSet, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -276,7 +272,6 @@ TEST_F(PreviewWindowTest, CaptionsShowWholeAndTabOrderFollowsTheLayout) {
 
 // A screen reader or voice control presses Next and picks a zoom as a user does.
 TEST_F(PreviewWindowTest, WorksThroughTheAccessibilityBus) {
-    PELMORA_REQUIRE_TESTDATA();
     add(itPicture, {"pngsuite/basn6a08.png", "jpeg/ljt_testorig.jpg"});
     TPreviewForm& form = openWithSpace(itPicture, 0);
     QAccessibleInterface* next = QAccessible::queryAccessibleInterface(form.NextBtn);
