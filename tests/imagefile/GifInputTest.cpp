@@ -27,8 +27,7 @@ TEST(GifInput, CorruptSamplesFail) {
 }
 
 TEST(GifInput, InterlacedFrameIsDeinterlaced) {
-    const auto plain =
-        ConvertToSourceBitmap(loadPicture(sampleFile("gif/giflib_treescap.gif")));
+    const auto plain = ConvertToSourceBitmap(loadPicture(sampleFile("gif/giflib_treescap.gif")));
     const auto interlaced =
         ConvertToSourceBitmap(loadPicture(sampleFile("gif/giflib_treescap-interlaced.gif")));
     EXPECT_EQ(colorsOf(*plain), colorsOf(*interlaced));
@@ -36,8 +35,8 @@ TEST(GifInput, InterlacedFrameIsDeinterlaced) {
 
 TEST(GifInput, SmallerFirstFrameIsDrawnOverWhiteAtItsOffset) {
     // 75 x 50 screen, first frame 50 x 50 at (25, 0).
-    const auto source = ConvertToSourceBitmap(
-        loadPicture(sampleFile("gif/pillow_first_frame_transparency.gif")));
+    const auto source =
+        ConvertToSourceBitmap(loadPicture(sampleFile("gif/pillow_first_frame_transparency.gif")));
     int notWhiteInside = 0;
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 25; ++x) {

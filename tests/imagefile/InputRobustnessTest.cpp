@@ -32,8 +32,7 @@ void expectImageOrError(const TempDir& dir, const std::string& extension, const 
 std::vector<std::filesystem::path> sampleFiles() {
     std::vector<std::filesystem::path> files;
     for (const char* folder : {"pngsuite", "bmpsuite", "gif", "jpeg", "ico", "rpgmaker"}) {
-        for (const auto& f :
-             std::filesystem::recursive_directory_iterator(sampleFile(folder))) {
+        for (const auto& f : std::filesystem::recursive_directory_iterator(sampleFile(folder))) {
             const std::string ext = f.path().extension().string();
             const bool image =
                 ext == ".png" || ext == ".bmp" || ext == ".gif" || ext == ".jpg" || ext == ".ico";

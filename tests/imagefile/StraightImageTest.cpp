@@ -183,8 +183,7 @@ TEST(StraightImage, SixteenBitKeyColorMatchesAllSixteenBits) {
 }
 
 TEST(StraightImage, RpgMakerResourceWithTransparentEntryZeroAgreesBothWays) {
-    const TPicture picture =
-        loadPicture(sampleFile("rpgmaker/easyrpg-testgame/ChipSet/Debug.png"));
+    const TPicture picture = loadPicture(sampleFile("rpgmaker/easyrpg-testgame/ChipSet/Debug.png"));
     const StraightImage straight = straightOf(picture);
     const auto source = ConvertToSourceBitmap(picture);
     EXPECT_EQ(straight.kind, TOwnTransparency::alpha);

@@ -58,8 +58,7 @@ TEST(CompressedOutput, EveryLevelHoldsTheSameDataAsTheZlibWriterDid) {
         ImportSettings reduced;
         reduced.reduce = TReduceMode::always; // the bytes held are those of a reduced image
         const auto working =
-            decideConversion(loadSourceImage((test::sampleFile(c.file)).string()), reduced)
-                .working;
+            decideConversion(loadSourceImage((test::sampleFile(c.file)).string()), reduced).working;
         for (int level = 0; level <= 9; ++level) {
             SCOPED_TRACE("PNG level " + std::to_string(level));
             const auto file = encode(*working, TImportFileType::png, level);

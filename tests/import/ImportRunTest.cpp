@@ -74,9 +74,7 @@ protected:
         settings.projectFolder = project.string();
     }
 
-    std::string sample(const char* relative) const {
-        return (test::sampleFile(relative)).string();
-    }
+    std::string sample(const char* relative) const { return (test::sampleFile(relative)).string(); }
 
     // A copy of a sample under another name, so that a test may delete it.
     std::string copyOf(const char* relative, const std::string& name) const {

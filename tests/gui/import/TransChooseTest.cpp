@@ -176,8 +176,8 @@ TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
     const QPoint other = pixelNotOf(working->transparentColor());
     const Color clicked = working->pixel(other.x(), other.y());
     answer({other}, true);
-    const auto png = importWithChooser(
-        test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png"), itCharSet);
+    const auto png =
+        importWithChooser(test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png"), itCharSet);
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(clicked), greenOf(clicked), blueOf(clicked)}));
     EXPECT_TRUE(png.transparency);
@@ -221,8 +221,8 @@ TEST_F(TransChooseTest, AColorIsPickedWithTheKeyboardAlone) {
         EXPECT_EQ(form.result(), QDialog::Accepted);
         return form.result() == QDialog::Accepted;
     });
-    const auto png = importWithChooser(
-        test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png"), itCharSet);
+    const auto png =
+        importWithChooser(test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png"), itCharSet);
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(picked), greenOf(picked), blueOf(picked)}));
     EXPECT_EQ(png.pixels[16 * 288 + 8], 0);
