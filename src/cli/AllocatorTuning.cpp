@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 namespace pelmora {
 
@@ -16,14 +17,12 @@ constexpr std::size_t kHugePage = 2 * kMiB;
 constexpr std::size_t kHeapStart = 24 * kMiB;
 constexpr std::size_t kShortRun = 4;
 
-} // namespace
+bool underAddressLimit() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
 
-void tuneAllocatorForShortRun(std::size_t files) {
-    if (files > kShortRun) {
-        return;
-    }
-    // The workers allocate few, large blocks, so one heap brings no contention.
-    mallopt(M_ARENA_MAX, 1);
+void keepFreedMemoryForAShortRun() {
     mallopt(M_MMAP_THRESHOLD, int(64 * kMiB));
     mallopt(M_TRIM_THRESHOLD, int(128 * kMiB));
     mallopt(M_TOP_PAD, int(16 * kMiB));
@@ -39,6 +38,15 @@ void tuneAllocatorForShortRun(std::size_t files) {
         (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     }
     std::free(block);
+}
+
+} // namespace
+
+void tuneAllocator(std::size_t files) {
+    mallopt(M_ARENA_MAX, 1);
+    if (files <= kShortRun && !underAddressLimit()) {
+        keepFreedMemoryForAShortRun();
+    }
 }
 
 } // namespace pelmora

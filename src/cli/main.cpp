@@ -116,7 +116,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "warning: %s: no image files in this folder\n",
                          escapedName(folder).c_str());
         }
-        tuneAllocatorForShortRun(collected.files.size());
+        tuneAllocator(collected.files.size());
         BatchImport batch(options, std::move(collected.files), stdout, stderr);
         BatchCounts counts = batch.run();
         counts.failed += int(collected.problems.size());

@@ -1,6 +1,7 @@
 // Runs the real pelmora-import under signals, resource limits and a closed output.
 #include "GameProject.h"
 #include "support/ImageFiles.h"
+#include "support/SyncTrace.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>
@@ -322,8 +323,16 @@ std::string pngName(int i) {
     return numberedName("p", i, ".png");
 }
 
-// Eight jobs at once need more address space than the limit gives (each thread's heap);
-// a file that finds too little is tried again while no other converts, and goes in.
+// The first `count` photographs of the sample folder, as JPEG files in the source folder.
+void copyPhotos(const fs::path& source, int count) {
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = numberedName("kodim0", i, ".jpg");
+        fs::copy_file(sampleFile("photos/jpeg") / name, source / name);
+    }
+}
+
+// Eight jobs at once need more address space than the limit gives (their pictures and
+// stacks); a file that finds too little is tried again while no other converts, and goes in.
 TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
@@ -333,7 +342,7 @@ TEST_F(ProcessFault, FilesShortOfMemoryBesideOtherJobsAreTriedAgainAlone) {
         writeBlackPng(source / pngName(i), 640, 480);
     }
     ChildSetup setup;
-    setup.addressLimit = 300u << 20;
+    setup.addressLimit = 60u << 20; // where about a dozen files run short
     const ChildOutcome r = run({"--jobs", "8", "--category", "Panorama", source.string()}, setup);
     ASSERT_FALSE(r.hung);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
@@ -350,11 +359,7 @@ TEST_F(ProcessFault, UnderAMemoryLimitManyJobsImportWhatOneJobImports) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
 #endif
-    constexpr int kPhotos = 6;
-    for (int i = 1; i <= kPhotos; ++i) {
-        const std::string name = "kodim0" + std::to_string(i) + ".jpg";
-        fs::copy_file(sampleFile("photos/jpeg") / name, source / name);
-    }
+    copyPhotos(source, 6);
     ChildSetup setup;
     setup.addressLimit = 64u << 20; // where eight default thread stacks alone would not fit
     for (const char* jobs : {"1", "2", "4", "8", "8"}) {
@@ -363,6 +368,38 @@ TEST_F(ProcessFault, UnderAMemoryLimitManyJobsImportWhatOneJobImports) {
             run({"--jobs", jobs, "--category", "Picture", source.string()}, setup);
         ASSERT_FALSE(r.hung);
         EXPECT_EQ(r.exitStatus, 0) << "--jobs " << jobs << ": " << r.err;
+    }
+}
+
+// A thread's own heap reserves more address space than a limit may give. Where that fails,
+// the allocator must not ask again at every allocation, mapping each block on its own: six
+// photographs took ten times as long. Counted, not timed: the failed requests for memory.
+TEST_F(ProcessFault, UnderAMemoryLimitTheAllocatorIsNotAskedAgainAndAgain) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    if (straceProgram().empty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    copyPhotos(source, 6);
+    ChildSetup setup;
+    setup.addressLimit = 64u << 20;
+    for (const char* jobs : {"1", "8"}) {
+        fs::remove_all(project / "Picture");
+        const fs::path log = temp / "calls";
+        const ChildOutcome r =
+            runChild(straceProgram(),
+                     {"-f", "-Z", "-e", "trace=mmap,munmap,brk", "-o", log.string(),
+                      PELMORA_IMPORT_PROGRAM, "--project", project.string(), "--jobs", jobs,
+                      "--category", "Picture", source.string()},
+                     setup);
+        ASSERT_EQ(r.exitStatus, 0) << "--jobs " << jobs << ": " << r.err;
+        const std::vector<std::uint8_t> calls = readFileBytes(log);
+        std::size_t failed = 0;
+        for (const std::string& line : linesOf(std::string(calls.begin(), calls.end()))) {
+            failed += line.find(" = -1 ") != std::string::npos;
+        }
+        EXPECT_LT(failed, 100u) << "--jobs " << jobs; // it was over 400,000
     }
 }
 
