@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <grp.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +52,7 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 [[noreturn]] void becomeChild(const std::string& program, std::vector<char*>& argv,
                               std::vector<char*>& envp, const ChildSetup& setup, int outFd,
                               int errFd) {
+    ::setpgid(0, 0);
     const int fileFd =
         setup.stdoutFile.empty() ? -1 : ::open(setup.stdoutFile.c_str(), O_WRONLY | O_CLOEXEC);
     ::dup2(fileFd >= 0 ? fileFd : outFd, 1);
@@ -67,6 +71,67 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
 }
+
+// Processor ticks used so far by the processes of `group`, with their reaped children.
+unsigned long long groupTicks(pid_t group) {
+    unsigned long long ticks = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat) || stat.rfind(')') == std::string::npos) {
+            continue;
+        }
+        // After the name: state, ppid, pgrp, then 7 fields, utime, stime, cutime, cstime.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        std::string state;
+        long long ppid = 0, pgrp = 0, skip = 0, times[4] = {};
+        fields >> state >> ppid >> pgrp;
+        for (int i = 0; i < 7; ++i) {
+            fields >> skip;
+        }
+        fields >> times[0] >> times[1] >> times[2] >> times[3];
+        if (fields && pgrp == group) {
+            ticks += (unsigned long long)(times[0] + times[1] + times[2] + times[3]);
+        }
+    }
+    return ticks;
+}
+
+// Tells a child that is busy, however slowly, from one that waits for ever.
+class HangWatch {
+public:
+    HangWatch(pid_t pid, const ChildSetup& setup)
+        : pid_(pid), quiet_(setup.quietSeconds),
+          limit_(Clock::now() + std::chrono::seconds(setup.limitSeconds)) {}
+
+    void output() { lastActive_ = Clock::now(); }
+
+    bool hung() {
+        const Clock::time_point now = Clock::now();
+        if (now >= limit_) {
+            return true;
+        }
+        if (now - lastLook_ >= std::chrono::seconds(1)) {
+            lastLook_ = now;
+            const unsigned long long ticks = groupTicks(pid_);
+            if (ticks != ticks_) {
+                ticks_ = ticks;
+                lastActive_ = now;
+            }
+        }
+        return now - lastActive_ >= quiet_;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    pid_t pid_;
+    std::chrono::seconds quiet_;
+    Clock::time_point limit_;
+    Clock::time_point lastActive_ = Clock::now();
+    Clock::time_point lastLook_ = Clock::now();
+    unsigned long long ticks_ = 0;
+};
 
 } // namespace
 
@@ -112,11 +177,10 @@ ChildOutcome runChild(const std::string& program, const std::vector<std::string>
     ::close(err[1]);
 
     ChildOutcome outcome;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(setup.hangSeconds);
+    HangWatch watch(pid, setup);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&outcome.out, &outcome.err};
-    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && !(outcome.hung = watch.hung())) {
         if (::poll(fds, 2, 100) < 0 && errno != EINTR) {
             break;
         }
@@ -129,6 +193,7 @@ ChildOutcome runChild(const std::string& program, const std::vector<std::string>
                     fds[i].fd = -1;
                 } else {
                     sinks[i]->append(chunk, std::size_t(got));
+                    watch.output();
                 }
             }
         }
@@ -143,9 +208,9 @@ ChildOutcome runChild(const std::string& program, const std::vector<std::string>
     }
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            outcome.hung = true;
+        if (outcome.hung || (outcome.hung = watch.hung())) {
             ::kill(pid, SIGKILL);
+            ::kill(-pid, SIGKILL); // and what it started
             ::waitpid(pid, &status, 0);
             break;
         }

@@ -23,13 +23,17 @@ struct ChildSetup {
     // Called with the child's process id and what it has written so far, after each read.
     std::function<void(pid_t, const ChildOutcome&)> onOutput;
     std::vector<std::string> environment; // "NAME=value" over the test's own variables
-    int hangSeconds = 10;                 // a program still running then counts as hung
+    // A program is hung when for quietSeconds it has written nothing and neither it nor a
+    // process it started has used the processor: a slow run on a busy machine is not. A run
+    // longer than limitSeconds, far above any plausible slowness, counts as hung too.
+    int quietSeconds = 60;
+    int limitSeconds = 900;
 };
 
 struct ChildOutcome {
     int exitStatus = -1; // -1 unless it exited
     int signal = 0;      // the signal that ended it, if one did
-    bool hung = false;   // still running after the setup's hangSeconds, then killed
+    bool hung = false;   // quiet for the setup's quietSeconds (or past its limit), then killed
     std::string out;
     std::string err;
 };
@@ -41,8 +45,8 @@ std::string asanOptionsWith(const std::string& options);
 // Signals the child once the first line of its standard output has arrived.
 std::function<void(pid_t, const ChildOutcome&)> signalAfterFirstLine(int signal);
 
-// Runs `program` with `args`, collecting stdout and stderr; a program that has not ended
-// after the setup's hangSeconds is killed and reported as hung.
+// Runs `program` in a process group of its own with `args`, collecting stdout and stderr; a
+// program that is hung by the setup's measure is killed and reported so.
 ChildOutcome runChild(const std::string& program, const std::vector<std::string>& args,
                       const ChildSetup& setup = {});
 

@@ -21,7 +21,6 @@
 
 namespace fs = std::filesystem;
 using pelmora::test::ChildOutcome;
-using pelmora::test::ChildSetup;
 using pelmora::test::DecodedPng;
 
 namespace {
@@ -111,12 +110,9 @@ Rgba gradient(int x, int y) {
 
 class ShownPixels : public pelmora::test::GameProject {
 protected:
-    // Two dozen photographs take a while in a sanitizer build; that is no hang.
     ChildOutcome runInPicture(std::vector<std::string> args) const {
         args.insert(args.begin(), {"--category", "Picture"});
-        ChildSetup setup;
-        setup.hangSeconds = 300;
-        return run(args, setup);
+        return run(args);
     }
     DecodedPng output(const fs::path& source) const {
         return pelmora::test::decodeWithLibpng(

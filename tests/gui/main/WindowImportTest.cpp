@@ -338,12 +338,19 @@ TEST_F(WindowImportTest, ARunWaitsForAnotherImportIntoTheProjectAndSaysSo) {
     auto other = std::make_unique<FolderLock>(project.string()); // another program's run
     ASSERT_TRUE(other->take());
     QString captionWhileWaiting;
-    QTimer::singleShot(300, [&] {
-        captionWhileWaiting = ProgressForm->windowTitle();
-        EXPECT_FALSE(fs::exists(project / "Monster" / "w0.png")) << "nothing before its end";
-        other.reset();
-    });
+    // The other run ends once this one says that it waits, however long that takes.
+    const QMetaObject::Connection said =
+        QObject::connect(ProgressForm, &QWidget::windowTitleChanged, [&](const QString& title) {
+            if (other && title.startsWith("Waiting")) {
+                captionWhileWaiting = title;
+                EXPECT_FALSE(fs::exists(project / "Monster" / "w0.png")) << "nothing before";
+                other.reset();
+            }
+        });
+    QObject thisTest;                                              // ends the timer with the test
+    QTimer::singleShot(600000, &thisTest, [&] { other.reset(); }); // a run that never says so
     QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+    QObject::disconnect(said);
     EXPECT_EQ(captionWhileWaiting, "Waiting for another import into this project to end ...");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(fs::exists(project / "Monster" / "w0.png"));

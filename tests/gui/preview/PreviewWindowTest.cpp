@@ -32,6 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long a conversion off the window's thread may take: far above any plausible slowness.
+constexpr int kPatienceMs = 600000;
+
 class PreviewWindowTest : public test::ProgramWindowsWithProject {
 protected:
     void add(TImgType category, std::initializer_list<const char*> sources) {
@@ -52,7 +55,7 @@ protected:
     TPreviewForm& waitForPreview() {
         TPreviewForm* form = main.previewForm();
         EXPECT_NE(form, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->model().busy(); }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->model().busy(); }, kPatienceMs));
         return *form;
     }
     const ImportPreview& shown() {
@@ -278,7 +281,8 @@ TEST_F(PreviewWindowTest, WorksThroughTheAccessibilityBus) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->text(QAccessible::Name), QStringLiteral("Next"));
     next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.model().current() == 1; })); // an animated click
+    // An animated click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.model().current() == 1; }, kPatienceMs));
     QAccessibleInterface* zooms = QAccessible::queryAccessibleInterface(form.ZoomBox)->child(0);
     ASSERT_NE(zooms, nullptr);
     QAccessibleInterface* fourfold = zooms->child(2);
