@@ -6,10 +6,11 @@ namespace pelmora {
 
 namespace {
 
-// The classic palette with every image reduced writes the files it always wrote, byte for
-// byte; every other choice gets the smaller file.
+// The classic palette writes the files it always wrote, all 256 entries and scored row
+// filters, also where an image keeps its exact colours; the fitted palette gets the smaller
+// file.
 bool writesCompactly(const ImportSettings& settings) {
-    return settings.quality != TPaletteQuality::classic || settings.reduce != TReduceMode::always;
+    return settings.quality != TPaletteQuality::classic;
 }
 
 } // namespace

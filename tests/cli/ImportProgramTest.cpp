@@ -1,7 +1,9 @@
 // Runs the real pelmora-import on real sample files and on small files made here, and
 // checks what it writes with independent readers (libpng, zlib, pngcheck).
 #include "cli/CliOptions.h"
+#include "imagefile/OutputTestSupport.h"
 #include "imagefile/Picture.h"
+#include "imagefile/PngFilter.h"
 #include "import/ImportRun.h"
 #include "support/ImageComparison.h"
 #include "support/ImageFiles.h"
@@ -22,8 +24,8 @@
 
 namespace fs = std::filesystem;
 using pelmora::test::linesOf;
-using pelmora::test::TempDir;
 using pelmora::test::sampleFile;
+using pelmora::test::TempDir;
 
 namespace {
 
@@ -489,6 +491,47 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
         << dry.out;
 }
 
+// The classic palette writes the classic file in every reduce mode, also where the colours
+// stay exact: all 256 entries and each row with the filter that scores best. The fitted
+// palette writes the compact one: the palette up to its last entry in use, rows unfiltered.
+TEST_F(ImportProgram, EachPaletteWritesItsOwnLayoutInEveryReduceMode) {
+    struct Case {
+        const char* quality;
+        const char* reduce;
+        bool classic;
+    };
+    for (const Case& c : {Case{"classic", "auto", true}, Case{"classic", "always", true},
+                          Case{"best", "auto", false}, Case{"best", "always", false}}) {
+        SCOPED_TRACE(std::string(c.quality) + " " + c.reduce);
+        fs::remove_all(project / "CharSet");
+        ASSERT_EQ(run(withProject({"--quality", c.quality, "--reduce", c.reduce,
+                                   sample(kCharSet).string()}))
+                      .status,
+                  0);
+        const std::vector<std::uint8_t> file =
+            pelmora::test::readFileBytes(project / "CharSet/Actor1.png");
+        const std::vector<pelmora::test::PngChunk> chunks = pelmora::test::pngChunks(file);
+        const auto plte = std::find_if(chunks.begin(), chunks.end(),
+                                       [](const auto& chunk) { return chunk.type == "PLTE"; });
+        ASSERT_NE(plte, chunks.end());
+        if (c.classic) {
+            EXPECT_EQ(plte->data.size(), 768u);
+        } else {
+            EXPECT_LT(plte->data.size(), 768u) << "Actor1 has fewer than 256 colours";
+        }
+        const pelmora::test::DecodedPng png = pelmora::test::decodeWithLibpng(file);
+        const std::vector<std::uint8_t> rows =
+            pelmora::test::inflateWithZlib(pelmora::test::idatStream(chunks));
+        ASSERT_EQ(rows.size(), std::size_t(png.height) * (png.width + 1));
+        pelmora::ScanlineFilter scored(png.width, c.classic ? pelmora::kAllPredictors
+                                                            : pelmora::PngFilterSet(1));
+        for (std::size_t y = 0; y < png.height; ++y) {
+            const std::span<const std::uint8_t> row(png.pixels.data() + y * png.width, png.width);
+            ASSERT_EQ(rows[y * (png.width + 1)], scored.next(row).type) << "row " << y;
+        }
+    }
+}
+
 TEST_F(ImportProgram, TheImportRunWritesWhatTheProgramWrites) {
     pelmora::registerPictureFormats();
     const std::vector<pelmora::ImportJob> jobs = {
@@ -498,8 +541,10 @@ TEST_F(ImportProgram, TheImportRunWritesWhatTheProgramWrites) {
         {pelmora::itFaceSet, sample(kFaceSet).string()},
         {pelmora::itSystem, sample(kSystem).string()}};
     for (const char* format : {"png", "xyz"}) {
+        // The settings' defaults are the window's: the classic palette, the first entry.
         std::vector<std::string> args =
-            withProject({"--format", format, "--jobs", "2", "--transparent", "first-entry"});
+            withProject({"--format", format, "--jobs", "2", "--transparent", "first-entry",
+                         "--quality", "classic"});
         for (const auto& job : jobs) {
             args.push_back(job.sourcePath);
         }

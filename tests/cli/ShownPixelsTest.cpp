@@ -291,17 +291,11 @@ TEST_F(ShownPixels, FirstEntryOnManyColorsIsTheSameUnderEitherReduceMode) {
                     project / "Picture" / (fs::path(photo).stem().string() + ".png")));
             }
         }
-        // The same pixels and colours; only the file written with every image reduced keeps
-        // the classic layout, with all 256 entries.
+        // The same file, in the classic layout with all 256 entries.
         for (std::size_t i = 0; i < photos.size(); ++i) {
             SCOPED_TRACE(photos[i]);
-            const DecodedPng compact = pelmora::test::decodeWithLibpng(written[0][i]);
-            const DecodedPng classic = pelmora::test::decodeWithLibpng(written[1][i]);
-            EXPECT_EQ(compact.pixels, classic.pixels);
-            ASSERT_EQ(classic.palette.size(), 256u);
-            ASSERT_LE(compact.palette.size(), classic.palette.size());
-            EXPECT_TRUE(std::equal(compact.palette.begin(), compact.palette.end(),
-                                   classic.palette.begin()));
+            EXPECT_EQ(written[0][i], written[1][i]);
+            EXPECT_EQ(pelmora::test::decodeWithLibpng(written[0][i]).palette.size(), 256u);
         }
     }
 }

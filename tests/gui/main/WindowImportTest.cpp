@@ -160,6 +160,9 @@ TEST_P(WindowMatchesBatchTest, PngImportMatchesTheBatchImporterByteForByte) {
         const test::DecodedPng png = test::decodeWithLibpng(bytes);
         EXPECT_EQ(png.bitDepth, 8);
         EXPECT_FALSE(png.transparency) << "no chooser, no transparency record";
+        if (choices.palette == 0) {
+            EXPECT_EQ(png.palette.size(), 256u) << "the classic palette's file";
+        }
         expectTransparentAtEntryZero(png, source);
         EXPECT_EQ(test::pngcheckComplaint(written), "");
         EXPECT_TRUE(
