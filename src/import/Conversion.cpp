@@ -107,7 +107,6 @@ Conversion settled(std::unique_ptr<Bitmap> working, IndexZero indexZero, bool ex
     const Color entryZero = working->palette()[0].color();
     return {{indexZero, entryZero, exact ? std::nullopt : std::optional(settings.quality)},
             std::move(working),
-            std::nullopt,
             std::nullopt};
 }
 
@@ -183,8 +182,8 @@ Conversion leaveOutColor(SourceImage source, const ImportSettings& settings) {
     const IndexZero indexZero = own.any() ? IndexZero::seeThroughAndColor : IndexZero::colorPixels;
     Conversion conversion = settled(std::move(working), indexZero, colors.has_value(), settings);
     if (settings.transparent.kind == TransparentChoice::choose) {
-        conversion.chooserStart = *color;
-        conversion.kept = std::move(own);
+        conversion.chooser =
+            ChooserOffer{{ChooserAnswer::oneColor, *color}, std::move(own), {}, false};
     }
     return conversion;
 }
@@ -233,7 +232,8 @@ Conversion keepChosenColor(SourceImage source, std::optional<std::vector<Color>>
     }
     Conversion conversion = settled(std::move(working), IndexZero::colorPixels, exact, settings);
     if (choice.kind == TransparentChoice::choose) {
-        conversion.chooserStart = conversion.working->transparentColor();
+        const Color start = conversion.working->transparentColor();
+        conversion.chooser = ChooserOffer{{ChooserAnswer::oneColor, start}, {}, {}, true};
     } else {
         moveToEntryZero(conversion);
     }
@@ -253,11 +253,27 @@ bool nearestEntryRules(SourceImage& source, std::optional<std::vector<Color>>& c
     return colors || settings.quality == TPaletteQuality::classic;
 }
 
+// The chooser on a source with a transparency of its own starts from what the game shows
+// of it: `fromSource`'s conversion, its index 0 pixels what that choice leaves out.
+Conversion offerOwnTransparency(SourceImage source, const ImportSettings& settings) {
+    const bool alpha = source.straight.kind == TOwnTransparency::alpha;
+    Conversion conversion = keepOwnTransparency(std::move(source), settings);
+    SeeThroughMask own = pixelsAtEntryZero(*conversion.working);
+    SeeThroughMask always = alpha ? own : SeeThroughMask();
+    conversion.chooser =
+        ChooserOffer{{ChooserAnswer::ownTransparency}, std::move(always), std::move(own), false};
+    return conversion;
+}
+
 } // namespace
 
 Conversion decideConversion(SourceImage source, const ImportSettings& settings) {
     if (ownTransparency(settings)) {
         return keepOwnTransparency(std::move(source), settings);
+    }
+    if (settings.transparent.kind == TransparentChoice::choose &&
+        source.straight.kind != TOwnTransparency::none) {
+        return offerOwnTransparency(std::move(source), settings);
     }
     std::optional<std::vector<Color>> colors;
     if (nearestEntryRules(source, colors, settings)) {
@@ -266,33 +282,10 @@ Conversion decideConversion(SourceImage source, const ImportSettings& settings) 
     return leaveOutColor(std::move(source), settings);
 }
 
-void settleChosenColor(Conversion& conversion, std::optional<Color> confirmed) {
-    if (!conversion.chooserStart) {
-        return;
-    }
-    Bitmap& working = *conversion.working;
-    const Color color = confirmed.value_or(*conversion.chooserStart);
-    working.setTransparent(confirmed.has_value());
-    conversion.chooserStart.reset();
-    if (!conversion.kept) {
-        working.setTransparentColor(color);
-        moveToEntryZero(conversion);
-        return;
-    }
-    // Index 0 holds exactly the start colour's pixels: another colour takes their place, and
-    // the source's own see-through pixels stay.
-    if (color != working.palette()[0].color()) {
-        working.setTransparentColor(color);
-        moveToEntryZero(conversion);
-        pinToEntryZero(working, *conversion.kept);
-    }
-    conversion.kept.reset();
-}
-
 std::optional<std::vector<std::uint8_t>> ConvertSourceImage(SourceImage source,
                                                             const ImportSettings& settings) {
     Conversion conversion = decideConversion(std::move(source), settings);
-    settleChosenColor(conversion, std::nullopt);
+    settleChooser(conversion, std::nullopt);
     return EncodeWorkingBitmap(*conversion.working, settings);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/ChooserOffer.h"
 #include "import/ImportSettings.h"
 #include "import/SourceImage.h"
 #include "platform/Bitmap.h"
@@ -36,13 +37,9 @@ struct ConversionDecision {
 struct Conversion {
     ConversionDecision decision;
     std::unique_ptr<Bitmap> working;
-    // For `choose`: the colour the chooser starts from; entry 0 is settled, and the
-    // decision's entry 0 known, only once the chooser is answered (settleChosenColor).
-    std::optional<Color> chooserStart;
-    // For `choose` where entry 0 holds exactly the start colour: the source's own see-through
-    // pixels (an empty mask: none), which stay at index 0 whatever is chosen. Unset where
-    // the chosen colour takes its nearest palette entry.
-    std::optional<SeeThroughMask> kept;
+    // For `choose`: what the chooser offers, the working bitmap showing its start. Entry 0
+    // is settled, and the decision's entry 0 known, only once it is answered (settleChooser).
+    std::optional<ChooserOffer> chooser;
 };
 
 // Converts a source as the settings say. The shown colours stay exactly when they fit and
@@ -51,12 +48,15 @@ struct Conversion {
 // of a source with alpha and exactly the pixels of that colour, in entry 0 of exactly that
 // colour; only a source without alpha that keeps its colours or is reduced to the classic
 // palette gives the chosen colour's place to its nearest palette colour, with all of that
-// colour's pixels. A given colour is flagged as transparent. The source is consumed.
+// colour's pixels. A given colour is flagged as transparent. For `choose`, a source with a
+// transparency of its own starts as `fromSource` converts it, any other from the first
+// entry's colour. The source is consumed.
 Conversion decideConversion(SourceImage source, const ImportSettings& settings);
 
-// For `choose`, once the chooser is answered: `confirmed`, flagged as transparent, or the
-// colour the chooser started from goes to entry 0. Leaves a settled conversion alone.
-void settleChosenColor(Conversion& conversion, std::optional<Color> confirmed);
+// For `choose`, once the chooser is answered: what it confirmed, or its start where it was
+// closed. Only a confirmed colour is flagged as transparent. Leaves a settled conversion
+// alone.
+void settleChooser(Conversion& conversion, std::optional<ChooserAnswer> confirmed);
 
 // What a source becomes when nobody is asked: decideConversion, the chooser's start kept,
 // encoded in the chosen file type; nothing when no writer handles it.

@@ -81,4 +81,16 @@ void pinToEntryZero(Bitmap& working, const SeeThroughMask& pixels) {
     }
 }
 
+SeeThroughMask pixelsAtEntryZero(const Bitmap& working) {
+    SeeThroughMask pixels(working.width(), working.height());
+    for (int y = 0; y < working.height(); ++y) {
+        const std::uint8_t* row = working.scanLine(y);
+        std::uint8_t* marks = pixels.row(y);
+        for (int x = 0; x < working.width(); ++x) {
+            marks[x] = std::uint8_t(row[x] == 0);
+        }
+    }
+    return pixels;
+}
+
 } // namespace pelmora

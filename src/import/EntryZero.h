@@ -32,4 +32,7 @@ void setEntryZeroColor(Bitmap& working, Color preferred, TwinEntry twin);
 // Puts the pixels `pixels` marks at index 0, whatever their colour; an empty mask marks none.
 void pinToEntryZero(Bitmap& working, const SeeThroughMask& pixels);
 
+// The pixels at index 0.
+SeeThroughMask pixelsAtEntryZero(const Bitmap& working);
+
 } // namespace pelmora

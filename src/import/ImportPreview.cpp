@@ -51,7 +51,7 @@ ImportPreview previewImport(const std::string& sourcePath, TImgType category,
     SourceImage source = loadSourceImage(sourcePath);
     preview.source = source.straight;
     Conversion conversion = decideConversion(std::move(source), settings);
-    settleChosenColor(conversion, std::nullopt);
+    settleChooser(conversion, std::nullopt);
     preview.decision = conversion.decision;
     std::optional<std::vector<std::uint8_t>> bytes =
         EncodeWorkingBitmap(*conversion.working, settings);

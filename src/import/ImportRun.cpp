@@ -32,8 +32,9 @@ bool ImportRunObserver::goOnAfterError() const {
 bool ImportRunObserver::cancelRequested() {
     return false;
 }
-bool ImportRunObserver::chooseTransparentColor(Bitmap&, const SeeThroughMask&, const std::string&) {
-    return false;
+std::optional<ChooserAnswer>
+ImportRunObserver::chooseTransparency(const Bitmap&, const ChooserOffer&, const std::string&) {
+    return std::nullopt;
 }
 void ImportRunObserver::fileInHand(std::size_t, const std::string&) {}
 void ImportRunObserver::fileDone(std::size_t, const ImportOutcome&) {}
@@ -52,6 +53,7 @@ struct ImportRun::Prepared {
     Conversion conversion;
     std::optional<std::vector<std::uint8_t>> bytes;
     bool outOfMemory = false; // to be tried again alone
+    bool cancelled = false;   // while the chooser asked: not written, and the run ends
 
     void settle(ImportOutcome::Kind kind, std::string message = {}) {
         outcome.kind = kind;
@@ -187,7 +189,7 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         file.conversion = std::move(conversion); // the chooser comes first, on the caller's thread
         return;
     }
-    settleChosenColor(conversion, std::nullopt); // nobody is asked
+    settleChooser(conversion, std::nullopt); // nobody is asked
     file.outcome.decision = conversion.decision;
     if (dryRun_) {
         // The output path is worked out on the caller's thread, in list order, at commit.
@@ -230,11 +232,13 @@ bool ImportRun::asksChooser() const {
 void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
     Conversion& conversion = file.conversion;
     Bitmap& working = *conversion.working;
-    const SeeThroughMask none;
-    const bool confirmed = observer.chooseTransparentColor(
-        working, conversion.kept ? *conversion.kept : none, job.sourcePath);
-    settleChosenColor(conversion,
-                      confirmed ? std::optional(working.transparentColor()) : std::nullopt);
+    const std::optional<ChooserAnswer> answer =
+        observer.chooseTransparency(working, *conversion.chooser, job.sourcePath);
+    if (observer.cancelRequested()) {
+        file.cancelled = true; // Cancel while the chooser asked: stop means stop
+        return;
+    }
+    settleChooser(conversion, answer);
     file.outcome.decision = conversion.decision;
     // The caller's thread (the window's) must keep serving events while the file deflates,
     // and the run's workers may all be busy with the files ahead: a pipeline of one item
@@ -285,10 +289,12 @@ void ImportRun::step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
         pipeline.limitWorkers(1);
         retryAlone(job, file);
     }
-    if (file.conversion.chooserStart) {
+    if (file.conversion.chooser) {
         choose(job, file, observer);
     }
-    commit(job, file);
+    if (!file.cancelled) {
+        commit(job, file);
+    }
 }
 
 // The window stops at the first refusal; the batch importer hears of each.
@@ -348,6 +354,10 @@ bool ImportRun::run(ImportRunObserver& observer) {
         // The front end's policy, once per file: the window stops at the first error.
         if (files[i].error && !goOn_) {
             std::rethrow_exception(files[i].error);
+        }
+        if (files[i].cancelled) {
+            cancelled = true;
+            break;
         }
         ImportOutcome outcome = std::move(files[i].outcome);
         files[i] = {};

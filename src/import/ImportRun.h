@@ -66,13 +66,13 @@ public:
     virtual bool goOnAfterError() const;
     // Asked before each file; true ends the run before it, after the file in hand is done.
     virtual bool cancelRequested();
-    // For TransparentChoice::choose, once per file before it is written: lets the user pick
-    // the transparent colour of `working`, made from `sourcePath`, among the pixels that
-    // `seeThrough` (the source's own see-through pixels, or empty) leaves shown, and says
-    // whether the user confirmed. Only a confirmed choice counts; the run then sets the
-    // transparent flag itself.
-    virtual bool chooseTransparentColor(Bitmap& working, const SeeThroughMask& seeThrough,
-                                        const std::string& sourcePath);
+    // For TransparentChoice::choose, once per file before it is written: shows `working`,
+    // made from `sourcePath`, as `offer` starts, and lets the user choose what the game
+    // leaves out; nothing where the chooser was closed, which keeps the start. A cancel
+    // requested meanwhile ends the run without writing the file.
+    virtual std::optional<ChooserAnswer> chooseTransparency(const Bitmap& working,
+                                                            const ChooserOffer& offer,
+                                                            const std::string& sourcePath);
     // File `index` of the jobs, from `sourcePath`, is the one the run waits for next.
     virtual void fileInHand(std::size_t index, const std::string& sourcePath);
     // File `index` of the jobs is done; `outcome` says how, the one record of what became

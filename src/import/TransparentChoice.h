@@ -13,7 +13,8 @@ namespace pelmora {
 // source with alpha leaves see-through stays so.
 struct TransparentChoice {
     enum Kind {
-        choose,     // the user picks it in the chooser, which starts from firstEntry's
+        choose,     // the user picks it in the chooser, which starts from what fromSource
+                    // gives a source with a transparency of its own, else from firstEntry's
                     // colour; a confirmed choice is flagged as transparent
         fromSource, // what the source leaves out: its alpha, else its palette entry 0
         firstEntry, // the source's key colour, else black (the classic palette's entry 0)
@@ -40,7 +41,7 @@ struct TransparentChoiceInfo {
 };
 inline constexpr std::array<TransparentChoiceInfo, 5> kTransparentChoices = {{
     {TransparentChoice::choose, nullptr, "Choose transparent color during conversion", nullptr,
-     "the colour the chooser starts from"},
+     "what the chooser starts from"},
     {TransparentChoice::firstEntry, "first-entry", "Save first palette entry as transparent color",
      "the window's \"Save first palette entry as transparent color\": the PNG key colour, "
      "else black",

@@ -21,15 +21,29 @@ protected:
     void SetUp() override { registerPictureFormats(); }
     std::string sample(const char* relative) const { return (test::sampleFile(relative)).string(); }
     // The PNG file a sample becomes, read back by libpng. `chooser` is asked only for
-    // `choose` and gives the colour the user confirms, or nothing.
+    // `choose` and gives what the user confirms, or nothing.
     test::DecodedPng
     outputOf(const char* relative,
-             const std::function<std::optional<Color>(const Bitmap&)>& chooser) const {
+             const std::function<std::optional<ChooserAnswer>(const Bitmap&)>& chooser) const {
         Conversion conversion = decideConversion(loadSourceImage(sample(relative)), settings);
-        if (conversion.chooserStart) {
-            settleChosenColor(conversion, chooser(*conversion.working));
+        if (conversion.chooser) {
+            settleChooser(conversion, chooser(*conversion.working));
         }
         return test::decodeWithLibpng(EncodeWorkingBitmap(*conversion.working, settings).value());
+    }
+    // The working bitmap a file becomes with the chooser answered so.
+    Bitmap chosen(const std::string& path, std::optional<ChooserAnswer> answer) const {
+        Conversion conversion = decideConversion(loadSourceImage(path), settings);
+        EXPECT_TRUE(conversion.chooser.has_value());
+        settleChooser(conversion, answer);
+        return *conversion.working;
+    }
+    Bitmap converted(const std::string& path, TransparentChoice::Kind kind) {
+        const TransparentChoice before = settings.transparent;
+        settings.transparent.kind = kind;
+        Bitmap working = *decideConversion(loadSourceImage(path), settings).working;
+        settings.transparent = before;
+        return working;
     }
 
     ImportSettings settings;
@@ -44,7 +58,7 @@ TEST_F(ConversionTest, ConfirmedChooserColorIsRecordedAsTransparent) {
     Color chosen = kBlack;
     const auto png = outputOf(kActor, [&](const Bitmap& w) {
         chosen = w.palette()[57].color();
-        return chosen;
+        return ChooserAnswer{ChooserAnswer::oneColor, chosen};
     });
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(chosen), greenOf(chosen), blueOf(chosen)}));
@@ -52,6 +66,8 @@ TEST_F(ConversionTest, ConfirmedChooserColorIsRecordedAsTransparent) {
     EXPECT_EQ(*png.transparency, std::vector<std::uint8_t>{0});
 }
 
+// Closed, the chooser keeps the start: for the indexed CharSet its own teal entry 0, as the
+// game shows it; the first entry writes black there. Neither records a transparent colour.
 TEST_F(ConversionTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
     for (TransparentChoice::Kind mode :
          {TransparentChoice::choose, TransparentChoice::firstEntry}) {
@@ -63,7 +79,9 @@ TEST_F(ConversionTest, ChooserClosedOrModeOneWritesNoTransparencyRecord) {
         });
         EXPECT_EQ(shown, mode == TransparentChoice::choose ? 1 : 0) << int(mode);
         EXPECT_FALSE(png.transparency) << int(mode);
-        EXPECT_EQ(png.palette[0], (std::array<std::uint8_t, 3>{0, 0, 0})) << int(mode);
+        using Rgb = std::array<std::uint8_t, 3>;
+        const Rgb expected = mode == TransparentChoice::choose ? Rgb{0, 147, 146} : Rgb{0, 0, 0};
+        EXPECT_EQ(png.palette[0], expected) << int(mode);
     }
 }
 
@@ -151,6 +169,18 @@ Color spriteColor(int x, int y) {
     return makeColor(std::uint8_t(x * 4), std::uint8_t(y * 4), 128);
 }
 
+// The colour of the first pixel not at index 0.
+Color firstShownColor(const Bitmap& working) {
+    for (int y = 0; y < working.height(); ++y) {
+        for (int x = 0; x < working.width(); ++x) {
+            if (working.pixelIndex(x, y) != 0) {
+                return working.pixel(x, y);
+            }
+        }
+    }
+    return kBlack;
+}
+
 void writeSprite(const std::filesystem::path& path) {
     test::writeWithLibpng(path, kSprite, kSprite, 4, [](int x, int y) {
         const Color c = spriteColor(x, y);
@@ -160,44 +190,100 @@ void writeSprite(const std::filesystem::path& path) {
 
 } // namespace
 
-// The chooser on an anti-aliased sprite starts from black. Whatever it picks, the clear
-// ground stays at index 0 and every other pixel keeps the colour it showed; the picked
-// colour's pixels join index 0 and black is shown again. Closed, it gives first-entry's bytes.
+// The chooser on an anti-aliased sprite starts from its own see-through pixels, and "no
+// color" stays there: the black outline is shown, the clear ground is not, exactly as the
+// source's own transparency writes it. A picked colour's pixels join index 0; every other
+// pixel keeps the colour it showed.
 TEST_F(ConversionTest, TheChooserKeepsAnAlphaSourcesSeeThroughPixelsWhateverItPicks) {
     test::TempDir dir;
     const std::string sprite = (dir / "sprite.png").string();
     writeSprite(sprite);
     for (const TPaletteQuality quality : {TPaletteQuality::classic, TPaletteQuality::best}) {
         settings.quality = quality;
-        settings.transparent.kind = TransparentChoice::firstEntry;
-        const Conversion firstEntry = decideConversion(loadSourceImage(sprite), settings);
+        const Bitmap own = converted(sprite, TransparentChoice::fromSource);
         settings.transparent.kind = TransparentChoice::choose;
-        for (const bool confirmed : {false, true}) {
-            SCOPED_TRACE("quality " + std::to_string(int(quality)) + " confirmed " +
-                         std::to_string(confirmed));
-            Conversion conversion = decideConversion(loadSourceImage(sprite), settings);
-            ASSERT_EQ(conversion.chooserStart, kBlack);
-            ASSERT_TRUE(conversion.kept);
-            const Bitmap shown = *conversion.working; // what the chooser shows
-            const Color picked = shown.pixel(32, 32); // the orange patch, as reduced
-            settleChosenColor(conversion, confirmed ? std::optional(picked) : std::nullopt);
-            const Bitmap& working = *conversion.working;
-            const Color zero = confirmed ? picked : kBlack;
-            EXPECT_EQ(working.palette()[0].color(), zero);
-            EXPECT_EQ(working.transparent(), confirmed);
-            EXPECT_EQ(conversion.decision.entryZero, zero);
+        Conversion start = decideConversion(loadSourceImage(sprite), settings);
+        ASSERT_TRUE(start.chooser);
+        EXPECT_EQ(start.chooser->start.kind, ChooserAnswer::ownTransparency);
+        const Bitmap shown = *start.working;      // what the chooser shows
+        const Color orange = shown.pixel(32, 32); // the orange patch, as reduced
+        const std::optional<ChooserAnswer> answers[] = {
+            std::nullopt, ChooserAnswer{ChooserAnswer::noColor},
+            ChooserAnswer{ChooserAnswer::ownTransparency},
+            ChooserAnswer{ChooserAnswer::oneColor, orange}};
+        for (const std::optional<ChooserAnswer>& answer : answers) {
+            const bool picked = answer && answer->kind == ChooserAnswer::oneColor;
+            SCOPED_TRACE("quality " + std::to_string(int(quality)) + " answer " +
+                         std::to_string(answer ? int(answer->kind) : -1));
+            const Bitmap working = chosen(sprite, answer);
+            EXPECT_EQ(working.transparent(), picked);
+            if (!picked) {
+                EXPECT_EQ(test::bitmapDigest(working), test::bitmapDigest(own));
+                continue;
+            }
+            EXPECT_EQ(working.palette()[0].color(), orange);
             for (int y = 0; y < kSprite; ++y) {
                 for (int x = 0; x < kSprite; ++x) {
                     const bool seeThrough = spriteAlpha(x, y) < 128;
-                    const bool atZero = seeThrough || shown.pixel(x, y) == zero;
+                    const bool atZero = seeThrough || shown.pixel(x, y) == orange;
                     ASSERT_EQ(working.pixelIndex(x, y) == 0, atZero) << x << "," << y;
                     if (!seeThrough) {
                         ASSERT_EQ(working.pixel(x, y), shown.pixel(x, y)) << x << "," << y;
                     }
                 }
             }
-            if (!confirmed) {
-                EXPECT_EQ(test::bitmapDigest(working), test::bitmapDigest(*firstEntry.working));
+        }
+    }
+}
+
+// An indexed resource starts from what the game shows of it, its entry 0's pixels left out,
+// byte for byte as its own transparency writes it. "No color" shows every pixel; a picked
+// colour shows the entry 0 pixels again in their colour and leaves out that colour's.
+TEST_F(ConversionTest, AnIndexedResourceStartsFromItsOwnEntryZero) {
+    for (const char* resource : {kActor, "rpgmaker/easyrpg-rtp/CharSet/Template.png"}) {
+        for (const TPaletteQuality quality : {TPaletteQuality::classic, TPaletteQuality::best}) {
+            SCOPED_TRACE(std::string(resource) + " quality " + std::to_string(int(quality)));
+            settings.quality = quality;
+            const Bitmap own = converted(sample(resource), TransparentChoice::fromSource);
+            settings.transparent.kind = TransparentChoice::choose;
+            EXPECT_EQ(test::bitmapDigest(chosen(sample(resource), std::nullopt)),
+                      test::bitmapDigest(own));
+            const Bitmap none = chosen(sample(resource), ChooserAnswer{ChooserAnswer::noColor});
+            const Color picked = firstShownColor(own);
+            const Bitmap colour =
+                chosen(sample(resource), ChooserAnswer{ChooserAnswer::oneColor, picked});
+            for (int y = 0; y < own.height(); ++y) {
+                for (int x = 0; x < own.width(); ++x) {
+                    ASSERT_NE(none.pixelIndex(x, y), 0u) << x << "," << y;
+                    ASSERT_EQ(none.pixel(x, y), own.pixel(x, y)) << x << "," << y;
+                    ASSERT_EQ(colour.pixelIndex(x, y) == 0,
+                              own.pixel(x, y) == picked && own.pixelIndex(x, y) != 0)
+                        << x << "," << y;
+                    ASSERT_EQ(colour.pixel(x, y), own.pixel(x, y)) << x << "," << y;
+                }
+            }
+            settings.transparent.kind = TransparentChoice::firstEntry;
+        }
+    }
+}
+
+// A photograph has nothing see-through of its own: the chooser starts from black, and "no
+// color" leaves every pixel out of index 0 under either palette.
+TEST_F(ConversionTest, NoColorLeavesAPhotographWithoutHoles) {
+    const std::string photo = sample("photos/jpeg/kodim01.jpg");
+    settings.transparent.kind = TransparentChoice::choose;
+    for (const TPaletteQuality quality : {TPaletteQuality::classic, TPaletteQuality::best}) {
+        SCOPED_TRACE("quality " + std::to_string(int(quality)));
+        settings.quality = quality;
+        Conversion conversion = decideConversion(loadSourceImage(photo), settings);
+        ASSERT_TRUE(conversion.chooser);
+        EXPECT_EQ(conversion.chooser->start, (ChooserAnswer{ChooserAnswer::oneColor, kBlack}));
+        settleChooser(conversion, ChooserAnswer{ChooserAnswer::noColor});
+        EXPECT_EQ(conversion.decision.indexZero, IndexZero::noPixel);
+        const Bitmap& working = *conversion.working;
+        for (int y = 0; y < working.height(); ++y) {
+            for (int x = 0; x < working.width(); ++x) {
+                ASSERT_NE(working.pixelIndex(x, y), 0u) << x << "," << y;
             }
         }
     }

@@ -33,14 +33,16 @@ using Files = std::map<std::string, std::vector<std::uint8_t>>;
 // Records what a run tells its window, and checks that it is told on the run's thread.
 class RecordingObserver : public ImportRunObserver {
 public:
-    std::function<bool(Bitmap&)> chooser = [](Bitmap&) { return false; };
+    std::function<std::optional<ChooserAnswer>(const Bitmap&)> chooser = [](const Bitmap&) {
+        return std::nullopt;
+    };
     std::vector<std::size_t> done;
     std::vector<std::string> exportErrors; // the messages of files no writer took
     std::vector<std::string> chosenFor;    // the source of each chooser call
     bool offThread = false;
 
-    bool chooseTransparentColor(Bitmap& working, const SeeThroughMask&,
-                                const std::string& sourcePath) override {
+    std::optional<ChooserAnswer> chooseTransparency(const Bitmap& working, const ChooserOffer&,
+                                                    const std::string& sourcePath) override {
         checkThread();
         chosenFor.push_back(sourcePath);
         return chooser(working);
@@ -55,10 +57,11 @@ public:
     void keepAlive() override { checkThread(); }
     bool cancelRequested() override {
         checkThread();
-        return cancelAfter && done.size() >= *cancelAfter;
+        return cancelled || (cancelAfter && done.size() >= *cancelAfter);
     }
 
     std::optional<std::size_t> cancelAfter; // files done before the user cancels
+    bool cancelled = false;                 // the user cancelled, say while the chooser asked
 
 private:
     void checkThread() { offThread |= std::this_thread::get_id() != owner_; }
@@ -307,14 +310,18 @@ TEST_F(ImportRunTest, ChooserDecidesTheTransparentColorOnlyWhenConfirmed) {
     for (bool confirm : {true, false}) {
         std::map<std::string, Color> expected; // the colour each output must have at entry 0
         std::size_t file = 0;
-        observer.chooser = [&](Bitmap& working) {
-            const Color before = working.transparentColor();
+        observer.chooser = [&](const Bitmap& working) -> std::optional<ChooserAnswer> {
+            // Each starts from what the game shows of it: its own entry 0.
+            const Color before = working.palette()[0].color();
             EXPECT_FALSE(working.transparent());
-            working.setTransparentColor(working.palette()[57].color());
+            const Color picked = working.palette()[57].color();
             const std::string name = fs::path(jobs[file].sourcePath).stem().string();
-            expected[name] = confirm ? working.palette()[57].color() : before;
+            expected[name] = confirm ? picked : before;
             ++file;
-            return confirm;
+            if (!confirm) {
+                return std::nullopt;
+            }
+            return ChooserAnswer{ChooserAnswer::oneColor, picked};
         };
         run(jobs, 4);
         ASSERT_EQ(observer.chosenFor.size(), jobs.size());
@@ -335,6 +342,25 @@ TEST_F(ImportRunTest, ChooserDecidesTheTransparentColorOnlyWhenConfirmed) {
             }
         }
     }
+}
+
+// Cancel while the chooser asks: the file in hand is not written and the run stops there;
+// what was written before stays.
+TEST_F(ImportRunTest, CancelWhileTheChooserAsksWritesNothingMore) {
+    settings.transparent.kind = TransparentChoice::choose;
+    const std::vector<ImportJob> jobs = {{itCharSet, copyOf(kActor, "one.png")},
+                                         {itCharSet, copyOf(kTemplate, "two.png")},
+                                         {itFaceSet, copyOf(kFace, "three.png")}};
+    observer.chooser = [&](const Bitmap&) -> std::optional<ChooserAnswer> {
+        observer.cancelled = observer.chosenFor.size() == 2;
+        return ChooserAnswer{ChooserAnswer::noColor}; // what an OK racing the Cancel would say
+    };
+    EXPECT_FALSE(ImportRun(settings, jobs).run(observer));
+    EXPECT_EQ(observer.chosenFor.size(), 2u);
+    EXPECT_EQ(observer.done, upTo(1));
+    const Files written = takeOutputs();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(fs::path(written.begin()->first).stem(), "one");
 }
 
 // This program runs this test again under strace, with the project in the environment: that

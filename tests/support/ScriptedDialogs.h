@@ -60,6 +60,8 @@ public:
         dialogAnswers.pop_front();
         return answer(dialog);
     }
+    // Answered from the same script: an answer may call showAndWait for the real thing.
+    bool execDialogBesideOthers(QDialog& dialog) override { return execDialog(dialog); }
     std::optional<QStringList> openFiles(QWidget*, const QString&, int) override {
         return pop(fileAnswers);
     }

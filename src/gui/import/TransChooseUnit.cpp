@@ -3,10 +3,13 @@
 #include "gui/import/TransChooseUnitImage.h"
 #include "gui/services/ModalDialogs.h"
 #include "gui/services/WindowPlacement.h"
+#include "import/TransparentChoice.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,32 +26,61 @@ const QString kCaption = QStringLiteral("Choose transparent color");
 
 constexpr int kPanelHeight = 40;
 
-// The panel keeps its OK button 8 pixels from its right edge as the window is resized, and
-// the pixel cursor's text in the room left of it.
+// The panel keeps its buttons 8 pixels from its right edge as the window is resized, and
+// the choice and the pixel cursor's text, one above the other, in the room left of them.
 class ButtonPanel : public QWidget {
 public:
-    ButtonPanel(QWidget* parent, QPushButton*& button, QLabel*& label) : QWidget(parent) {
+    ButtonPanel(QWidget* parent, TTransChooseForm& form) : QWidget(parent), form_(form) {
         setObjectName(QStringLiteral("DescPanel"));
         setFixedHeight(kPanelHeight);
-        label = new QLabel(this);
-        label->setObjectName(QStringLiteral("PixelLbl"));
-        button = new QPushButton(QStringLiteral("&OK"), this);
-        button->setObjectName(QStringLiteral("OkBtn"));
-        button->resize(73, 25);
-        button_ = button;
-        label_ = label;
+        form.ChoiceLbl = label(QStringLiteral("ChoiceLbl"));
+        form.PixelLbl = label(QStringLiteral("PixelLbl"));
+        form.NoColorBtn = button(QStringLiteral("&No color"), QStringLiteral("NoColorBtn"), 81);
+        form.OkBtn = button(QStringLiteral("&OK"), QStringLiteral("OkBtn"), 73);
     }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
-        button_->move(width() - 8 - button_->width(), 8);
-        label_->setGeometry(8, 8, std::max(0, button_->x() - 16), button_->height());
+        form_.OkBtn->move(width() - 8 - form_.OkBtn->width(), 8);
+        form_.NoColorBtn->move(form_.OkBtn->x() - 8 - form_.NoColorBtn->width(), 8);
+        const int room = std::max(0, form_.NoColorBtn->x() - 16);
+        form_.ChoiceLbl->setGeometry(8, 3, room, 17);
+        form_.PixelLbl->setGeometry(8, 20, room, 17);
     }
 
 private:
-    QPushButton* button_ = nullptr;
-    QLabel* label_ = nullptr;
+    QLabel* label(const QString& name) {
+        auto* made = new QLabel(this);
+        made->setObjectName(name);
+        return made;
+    }
+    QPushButton* button(const QString& caption, const QString& name, int width) {
+        auto* made = new QPushButton(caption, this);
+        made->setObjectName(name);
+        made->resize(width, 25);
+        return made;
+    }
+
+    TTransChooseForm& form_;
 };
+
+// What the game leaves out under `answer`, in words.
+QString answerWords(const ChooserAnswer& answer, const ChooserOffer& offer, Color entryZero) {
+    const bool alpha = !offer.always.empty();
+    switch (answer.kind) {
+    case ChooserAnswer::ownTransparency:
+        return alpha ? QStringLiteral("its own see-through pixels")
+                     : QStringLiteral("its palette entry 0, %1")
+                           .arg(QString::fromStdString(colorName(entryZero)));
+    case ChooserAnswer::noColor:
+        return alpha ? QStringLiteral("no color, its own see-through pixels")
+                     : QStringLiteral("no color, every pixel shown");
+    case ChooserAnswer::oneColor:
+        break;
+    }
+    const QString color = QString::fromStdString(colorName(answer.color));
+    return alpha ? color + QStringLiteral(" and its own see-through pixels") : color;
+}
 
 } // namespace
 
@@ -77,7 +109,9 @@ TTransChooseForm::TTransChooseForm(QWidget* parent)
     ScrollBox1->setWidget(Image);
     connect(Image, &TransparentImage::clicked, this, &TTransChooseForm::ImageClick);
 
-    DescPanel = new ButtonPanel(this, OkBtn, PixelLbl);
+    DescPanel = new ButtonPanel(this, *this);
+    NoColorBtn->setAccessibleDescription(QStringLiteral("Every opaque pixel is shown"));
+    connect(NoColorBtn, &QPushButton::clicked, this, &TTransChooseForm::NoColorBtnClick);
     connect(Image, &TransparentImage::cursorChanged, this, [this] {
         PixelLbl->setText(Image->cursorText());
         const QPoint at = Image->cursorPixel();
@@ -92,7 +126,27 @@ TTransChooseForm::TTransChooseForm(QWidget* parent)
     layout->addWidget(ScrollBox1);
     layout->addWidget(DescPanel);
     // Until the window system tells the frame, the outer size is taken as the client size.
-    resize(kOuterWidth, kOuterHeight);
+    resize(outerSizeOnScreen());
+}
+
+// 560 x 426, or the screen's room where it has less (a small screen, a large scale).
+QSize TTransChooseForm::outerSizeOnScreen() const {
+    const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QSize wanted(kOuterWidth, kOuterHeight);
+    return on != nullptr ? wanted.boundedTo(on->availableGeometry().size()) : wanted;
+}
+
+// Centred on its owner, but wholly on the screen, so that OK can always be reached.
+void TTransChooseForm::moveOntoScreen() {
+    const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (on == nullptr) {
+        return;
+    }
+    const QRect room = on->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int x = std::max(room.left(), std::min(frame.x(), room.right() + 1 - frame.width()));
+    const int y = std::max(room.top(), std::min(frame.y(), room.bottom() + 1 - frame.height()));
+    move(pos() + QPoint(x, y) - frame.topLeft());
 }
 
 void TTransChooseForm::showEvent(QShowEvent* event) {
@@ -107,38 +161,66 @@ void TTransChooseForm::fitOuterSize() {
     const QSize frame = frameGeometry().size() - size();
     if (!frame.isEmpty()) {
         outerSizeFitted_ = true;
-        resize(QSize(kOuterWidth, kOuterHeight) - frame);
+        resize(outerSizeOnScreen() - frame);
+        moveOntoScreen();
     }
 }
 
-bool TTransChooseForm::chooseTransparentColor(Bitmap& working, const QWidget* owner,
-                                              const QString& fileName,
-                                              const SeeThroughMask& seeThrough) {
-    // With many files in a run, the user must see which one this is.
-    setWindowTitle(fileName.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + fileName);
-    Image->setPicture(working, seeThrough);
+std::optional<ChooserAnswer> TTransChooseForm::chooseTransparency(const Bitmap& working,
+                                                                  const ChooserOffer& offer,
+                                                                  const QWidget* owner,
+                                                                  const QString& fileName) {
+    fileName_ = fileName; // with many files in a run, the user must see which one this is
+    Image->setPicture(working, offer);
+    sayAnswer();
     if (owner != nullptr) {
         centreOn(*this, *owner);
+        moveOntoScreen();
     }
     OkBtn->setFocus();
-    if (!modalDialogs().execDialog(*this)) {
-        return false;
+    if (!modalDialogs().execDialogBesideOthers(*this)) {
+        return std::nullopt;
     }
-    working.setTransparentColor(transparentColor());
-    working.setTransparent(true);
-    return true;
+    return answer();
 }
 
 void TTransChooseForm::ImageClick(QPoint position) {
-    const Bitmap& picture = Image->picture();
-    if (position.x() >= 0 && position.y() >= 0 && position.x() < picture.width() &&
-        position.y() < picture.height() && !Image->seeThrough(position)) {
-        Image->setTransparentColor(picture.pixel(position.x(), position.y()));
+    if (const std::optional<ChooserAnswer> picked = Image->answerAt(position)) {
+        setAnswer(*picked);
     }
 }
 
-Color TTransChooseForm::transparentColor() const {
-    return Image->picture().transparentColor();
+void TTransChooseForm::NoColorBtnClick() {
+    setAnswer({ChooserAnswer::noColor});
+}
+
+const ChooserAnswer& TTransChooseForm::answer() const {
+    return Image->answer();
+}
+
+QString TTransChooseForm::choiceText() const {
+    const Palette& palette = Image->picture().palette();
+    const Color entryZero = palette.empty() ? kBlack : palette[0].color();
+    return QStringLiteral("See-through: ") + answerWords(answer(), Image->offer(), entryZero);
+}
+
+void TTransChooseForm::setAnswer(const ChooserAnswer& answer) {
+    if (answer != Image->answer()) {
+        Image->setAnswer(answer);
+        sayAnswer();
+    }
+}
+
+void TTransChooseForm::sayAnswer() {
+    const QString choice = choiceText();
+    QString caption = kCaption;
+    if (!fileName_.isEmpty()) {
+        caption += QStringLiteral(" - ") + fileName_;
+    }
+    setWindowTitle(caption + QStringLiteral(" - ") + choice);
+    ChoiceLbl->setText(choice);
+    // The button that has the focus when the chooser opens tells a screen reader the start.
+    OkBtn->setAccessibleDescription(choice);
 }
 
 void TTransChooseForm::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "import/ChooserOffer.h"
 #include "platform/Bitmap.h"
-#include "platform/SeeThroughMask.h"
+
+#include <optional>
 
 #include <QDialog>
 
@@ -14,9 +16,10 @@ namespace pelmora {
 
 class TransparentImage;
 
-// The transparent-colour chooser: the reduced image on a light blue ground, where a click
-// (or the picture's pixel cursor and Space) picks the colour that the game will not draw.
-// A resizable window of 560 x 426 outer pixels.
+// The transparent-colour chooser: the converted image on a light blue ground, where a click
+// (or the picture's pixel cursor and Space) picks the colour that the game will not draw,
+// a click on what the file leaves out by itself picks that, and "No color" leaves every
+// opaque pixel shown. A resizable window of 560 x 426 outer pixels.
 class TTransChooseForm : public QDialog {
     Q_OBJECT
 public:
@@ -26,24 +29,28 @@ public:
 
     explicit TTransChooseForm(QWidget* parent = nullptr);
 
-    // Shows a copy of `working` modally, centred on `owner` when given, seen through at its
-    // transparent colour and at the pixels `seeThrough` marks, with `fileName` in the
-    // caption, and lets the user click another among the shown pixels. On OK the bitmap
-    // takes the copy's colour with its transparent flag set and the result is true;
-    // otherwise it stays as it was.
-    bool chooseTransparentColor(Bitmap& working, const QWidget* owner = nullptr,
-                                const QString& fileName = {},
-                                const SeeThroughMask& seeThrough = {});
+    // Shows a copy of `working` as `offer` starts, centred on `owner` when given, with
+    // `fileName` and the choice in the caption, and waits while the user chooses; the other
+    // windows stay usable, so that a run can still be stopped (which closes the chooser).
+    // The answer on OK; nothing when the window was closed otherwise.
+    std::optional<ChooserAnswer> chooseTransparency(const Bitmap& working,
+                                                    const ChooserOffer& offer,
+                                                    const QWidget* owner = nullptr,
+                                                    const QString& fileName = {});
 
-    // Picks the colour of the image's pixel at `position` (its client coordinates).
+    // Picks what the image's pixel at `position` (its client coordinates) stands for.
     void ImageClick(QPoint position);
-    // The colour the copy shows as see-through.
-    Color transparentColor() const;
+    void NoColorBtnClick();
+    const ChooserAnswer& answer() const;
+    // What the panel says is chosen, as "See-through: ...".
+    QString choiceText() const;
 
     QScrollArea* ScrollBox1 = nullptr;
     TransparentImage* Image = nullptr;
     QWidget* DescPanel = nullptr;
-    QLabel* PixelLbl = nullptr; // the keyboard's pixel cursor: where, and which colour
+    QLabel* ChoiceLbl = nullptr; // what the game will leave out
+    QLabel* PixelLbl = nullptr;  // the keyboard's pixel cursor: where, and which colour
+    QPushButton* NoColorBtn = nullptr;
     QPushButton* OkBtn = nullptr;
 
 protected:
@@ -54,9 +61,15 @@ protected:
 private:
     // Makes the outer size, frame included, 560 x 426 once the frame is known.
     void fitOuterSize();
+    QSize outerSizeOnScreen() const;
+    void moveOntoScreen();
+    void setAnswer(const ChooserAnswer& answer);
+    // The caption, the panel and what a screen reader hears say the choice.
+    void sayAnswer();
 
     static constexpr int kFrameWait = 200; // milliseconds
     bool outerSizeFitted_ = false;
+    QString fileName_;
 };
 
 extern TTransChooseForm* TransChooseForm;

@@ -16,41 +16,82 @@ TransparentImage::TransparentImage(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TransparentImage::setPicture(const Bitmap& picture, const SeeThroughMask& seeThrough) {
+void TransparentImage::setPicture(const Bitmap& picture, const ChooserOffer& offer) {
     picture_ = picture;
-    const bool fits =
-        seeThrough.width() == picture.width() && seeThrough.height() == picture.height();
-    seeThrough_ = fits ? seeThrough : SeeThroughMask();
     if (picture_.pixelFormat() != PixelFormat::pf8bit) {
         picture_.setPixelFormat(PixelFormat::pf8bit);
     }
-    picture_.setTransparent(true);
+    const auto fits = [&](const SeeThroughMask& mask) {
+        return mask.width() == picture.width() && mask.height() == picture.height();
+    };
+    offer_ = offer;
+    if (!fits(offer_.always)) {
+        offer_.always = {};
+    }
+    if (!fits(offer_.own)) {
+        offer_.own = {};
+    }
+    answer_ = offer_.start;
     cursor_ = QPoint(0, 0);
     rebuildImage();
 }
 
-bool TransparentImage::seeThrough(QPoint position) const {
-    return !seeThrough_.empty() && position.x() >= 0 && position.y() >= 0 &&
-           position.x() < seeThrough_.width() && position.y() < seeThrough_.height() &&
-           seeThrough_.at(position.x(), position.y());
+void TransparentImage::setAnswer(const ChooserAnswer& answer) {
+    if (answer != answer_) {
+        answer_ = answer;
+        rebuildImage();
+    }
 }
 
-void TransparentImage::setTransparentColor(Color color) {
-    picture_.setTransparentColor(color);
-    rebuildImage();
+bool TransparentImage::inside(QPoint position) const {
+    return position.x() >= 0 && position.y() >= 0 && position.x() < picture_.width() &&
+           position.y() < picture_.height();
+}
+
+bool TransparentImage::marked(const SeeThroughMask& mask, QPoint position) {
+    return !mask.empty() && mask.at(position.x(), position.y());
+}
+
+std::optional<ChooserAnswer> TransparentImage::answerAt(QPoint position) const {
+    if (!inside(position)) {
+        return std::nullopt;
+    }
+    if (marked(offer_.always, position) || marked(offer_.own, position)) {
+        // No colour of its own: what the file leaves out by itself.
+        return ChooserAnswer{offer_.offersOwn() ? ChooserAnswer::ownTransparency
+                                                : ChooserAnswer::noColor};
+    }
+    return ChooserAnswer{ChooserAnswer::oneColor, picture_.pixel(position.x(), position.y())};
+}
+
+bool TransparentImage::leftOut(QPoint position) const {
+    if (!inside(position)) {
+        return false;
+    }
+    switch (answer_.kind) {
+    case ChooserAnswer::ownTransparency:
+        return marked(offer_.always, position) || marked(offer_.own, position);
+    case ChooserAnswer::noColor:
+        return marked(offer_.always, position);
+    case ChooserAnswer::oneColor:
+        break;
+    }
+    return marked(offer_.always, position) ||
+           picture_.pixel(position.x(), position.y()) == answer_.color;
 }
 
 QString TransparentImage::cursorText() const {
     if (picture_.width() == 0) {
         return {};
     }
-    const Color c = picture_.pixel(cursor_.x(), cursor_.y());
     QString text = QStringLiteral("Pixel %1, %2: ").arg(cursor_.x()).arg(cursor_.y());
-    if (seeThrough(cursor_)) {
+    const Color c = picture_.pixel(cursor_.x(), cursor_.y());
+    const bool colorChosen = answer_.kind == ChooserAnswer::oneColor && c == answer_.color;
+    if (leftOut(cursor_) && !colorChosen) {
         return text + QStringLiteral("see-through");
     }
     text += QString::fromStdString(colorName(c));
-    return c == picture_.transparentColor() ? text + QStringLiteral(", transparent") : text;
+    return colorChosen ? text + QStringLiteral(", transparent") : text;
 }
 
 void TransparentImage::moveCursor(QPoint position) {
@@ -61,7 +102,11 @@ void TransparentImage::moveCursor(QPoint position) {
 }
 
 void TransparentImage::cursorShowsOther() {
-    setAccessibleDescription(cursorText());
+    const QString text = cursorText();
+    if (holdNews_ || text == accessibleDescription()) {
+        return;
+    }
+    setAccessibleDescription(text);
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
     emit cursorChanged();
@@ -104,25 +149,32 @@ void TransparentImage::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-// Every palette entry of the transparent colour becomes clear, so all pixels of that
-// colour vanish, whichever entry they use; so do the pixels the mask marks.
+// A chosen colour's palette entries all become clear, so all pixels of that colour vanish,
+// whichever entry they use; so do the pixels the masks of the answer mark.
 void TransparentImage::rebuildImage() {
     const int width = picture_.width();
     const int height = picture_.height();
     QVector<QRgb> colors(256, qRgb(0, 0, 0)); // an index beyond the palette shows black
     const Palette& palette = picture_.palette();
+    const bool byColor = answer_.kind == ChooserAnswer::oneColor;
     for (qsizetype i = 0; i < colors.size(); ++i) {
         const Color c = std::size_t(i) < palette.size() ? palette[std::size_t(i)].color() : kBlack;
-        colors[i] = c == picture_.transparentColor() ? qRgba(0, 0, 0, 0)
-                                                     : qRgb(redOf(c), greenOf(c), blueOf(c));
+        colors[i] = byColor && c == answer_.color ? qRgba(0, 0, 0, 0)
+                                                  : qRgb(redOf(c), greenOf(c), blueOf(c));
     }
+    const SeeThroughMask& always = offer_.always;
+    const SeeThroughMask* own = answer_.kind == ChooserAnswer::ownTransparency && offer_.offersOwn()
+                                    ? &offer_.own
+                                    : nullptr;
     image_ = QImage(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* indices = picture_.scanLine(y);
-        const std::uint8_t* hidden = seeThrough_.empty() ? nullptr : seeThrough_.row(y);
+        const std::uint8_t* hidden = always.empty() ? nullptr : always.row(y);
+        const std::uint8_t* ownHidden = own ? own->row(y) : nullptr;
         auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            out[x] = hidden && hidden[x] ? qRgba(0, 0, 0, 0) : colors[indices[x]];
+            const bool clear = (hidden && hidden[x]) || (ownHidden && ownHidden[x]);
+            out[x] = clear ? qRgba(0, 0, 0, 0) : colors[indices[x]];
         }
     }
     resize(width, height);
@@ -148,8 +200,11 @@ void TransparentImage::paintEvent(QPaintEvent*) {
 void TransparentImage::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     if (event->button() == Qt::LeftButton && rect().contains(position)) {
+        holdNews_ = true;
         moveCursor(position);
         emit clicked(position);
+        holdNews_ = false;
+        cursorShowsOther();
     }
 }
 

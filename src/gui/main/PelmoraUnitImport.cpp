@@ -10,6 +10,7 @@
 #include "gui/services/WindowPlacement.h"
 #include "import/ImportRun.h"
 #include "platform/Paths.h"
+#include "platform/ScopeExit.h"
 
 #include <QCoreApplication>
 
@@ -46,10 +47,15 @@ class WindowImportObserver : public ImportRunObserver {
 public:
     explicit WindowImportObserver(TPelmoraForm& form) : form_(form) {}
 
-    bool chooseTransparentColor(Bitmap& working, const SeeThroughMask& seeThrough,
-                                const std::string& sourcePath) override {
-        return TransChooseForm->chooseTransparentColor(
-            working, &form_, fromNativePath(lastPathComponent(sourcePath)), seeThrough);
+    // Cancel, or Yes to closing the main window, closes the chooser and ends the run.
+    std::optional<ChooserAnswer> chooseTransparency(const Bitmap& working,
+                                                    const ChooserOffer& offer,
+                                                    const std::string& sourcePath) override {
+        const QMetaObject::Connection stop = QObject::connect(
+            ProgressForm, &TProgressForm::cancelled, TransChooseForm, &QDialog::reject);
+        const ScopeExit disconnect([&stop] { QObject::disconnect(stop); });
+        return TransChooseForm->chooseTransparency(working, offer, &form_,
+                                                   fromNativePath(lastPathComponent(sourcePath)));
     }
     bool cancelRequested() override { return ProgressForm->cancelRequested(); }
     void fileInHand(std::size_t, const std::string& sourcePath) override {

@@ -55,9 +55,13 @@ void TProgressForm::showFile(const QString& path) {
 }
 
 void TProgressForm::requestCancel() {
+    const bool first = !cancelRequested_;
     cancelRequested_ = true;
     // Pressed once is enough; the operation ends after the file in hand.
     CancelBtn->setEnabled(false);
+    if (first) {
+        emit cancelled();
+    }
 }
 
 void TProgressForm::reject() {

@@ -30,6 +30,10 @@ public:
 public slots:
     void reject() override;
 
+signals:
+    // The operation is asked to stop: a dialog it shows meanwhile closes.
+    void cancelled();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "gui/services/OpenPictureDialog.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -23,6 +24,7 @@ public:
                                      QMessageBox::No) == QMessageBox::Yes;
     }
     bool execDialog(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted; }
+    bool execDialogBesideOthers(QDialog& dialog) override { return showAndWait(dialog); }
     std::optional<QStringList> openFiles(QWidget* parent, const QString& filter,
                                          int filterIndex) override {
         OpenPictureDialog dialog(parent, filter, filterIndex);
@@ -45,6 +47,22 @@ QtModalDialogs realDialogs;
 ModalDialogs* current = &realDialogs;
 
 } // namespace
+
+bool showAndWait(QDialog& dialog) {
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.setResult(QDialog::Rejected);
+    QEventLoop loop;
+    const QMetaObject::Connection done =
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    if (dialog.isVisible()) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    QObject::disconnect(done);
+    return dialog.result() == QDialog::Accepted;
+}
 
 ModalDialogs& modalDialogs() {
     return *current;

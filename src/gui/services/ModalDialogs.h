@@ -25,6 +25,10 @@ public:
 
     // Shows one of the program's own dialogs modally; true when it closed with OK.
     virtual bool execDialog(QDialog& dialog) = 0;
+    // The same for a dialog that asks in the middle of a long operation: the caller waits
+    // for it, but the other windows stay usable, so that the operation's Cancel and the main
+    // window's close box still work (and may close the dialog).
+    virtual bool execDialogBesideOthers(QDialog& dialog) = 0;
 
     // The picture open dialog; the chosen files in order, or nothing when cancelled.
     virtual std::optional<QStringList> openFiles(QWidget* parent, const QString& filter,
@@ -37,6 +41,10 @@ public:
 
 // The implementation in use: the real dialogs unless a test installed its own.
 ModalDialogs& modalDialogs();
+
+// How the real dialogs do execDialogBesideOthers: `dialog` shown without blocking any other
+// window, and a local event loop until it is done.
+bool showAndWait(QDialog& dialog);
 
 // Installs another implementation for the lifetime of this object.
 class ScopedModalDialogs {

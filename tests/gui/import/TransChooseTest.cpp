@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,26 +32,40 @@ QColor qcolor(Color c) {
 struct FormObserver : ImportRunObserver {
     TTransChooseForm& form;
     explicit FormObserver(TTransChooseForm& f) : form(f) {}
-    bool chooseTransparentColor(Bitmap& w, const SeeThroughMask& seeThrough,
-                                const std::string&) override {
-        return form.chooseTransparentColor(w, nullptr, {}, seeThrough);
+    std::optional<ChooserAnswer> chooseTransparency(const Bitmap& w, const ChooserOffer& offer,
+                                                    const std::string&) override {
+        return form.chooseTransparency(w, offer);
     }
 };
+
+ChooserAnswer colorAnswer(Color color) {
+    return {ChooserAnswer::oneColor, color};
+}
+
+// The indexed CharSet of the free RTP, whose teal entry 0 the game leaves out.
+const char* const kActor = "rpgmaker/easyrpg-rtp/CharSet/Actor1.png";
 
 class TransChooseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto path = test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png");
         ImportSettings settings;
         settings.transparent.kind = TransparentChoice::choose; // as the run shows it
-        working = decideConversion(loadSourceImage(path.string()), settings).working;
+        Conversion conversion =
+            decideConversion(loadSourceImage(test::sampleFile(kActor).string()), settings);
+        working = std::move(conversion.working);
+        offer = std::move(*conversion.chooser);
+    }
+    std::optional<ChooserAnswer> choose(const QWidget* owner = nullptr) {
+        return form.chooseTransparency(*working, offer, owner);
     }
 
-    // The first pixel whose colour differs from `other`.
+    // The first pixel whose colour differs from `other` and from entry 0's, which the sheet
+    // leaves out by itself.
     QPoint pixelNotOf(Color other) const {
+        const Color ground = working->palette()[0].color();
         for (int y = 0; y < working->height(); ++y) {
             for (int x = 0; x < working->width(); ++x) {
-                if (working->pixel(x, y) != other) {
+                if (working->pixel(x, y) != other && working->pixel(x, y) != ground) {
                     return {x, y};
                 }
             }
@@ -85,6 +100,7 @@ protected:
     }
 
     std::unique_ptr<Bitmap> working;
+    ChooserOffer offer;
     test::ScriptedDialogs dialogs;
     ScopedModalDialogs scoped{dialogs};
     TTransChooseForm form;
@@ -105,20 +121,21 @@ TEST_F(TransChooseTest, ResizableWindowWithLightBlueGroundAndAnchoredOk) {
         QCoreApplication::processEvents();
         EXPECT_EQ(form.DescPanel->geometry(), QRect(0, size.height() - 40, size.width(), 40));
         EXPECT_EQ(form.OkBtn->geometry(), QRect(size.width() - 81, 8, 73, 25));
+        EXPECT_EQ(form.NoColorBtn->geometry(), QRect(size.width() - 170, 8, 81, 25));
         EXPECT_EQ(form.ScrollBox1->geometry(), QRect(0, 0, size.width(), size.height() - 40));
     }
     EXPECT_EQ(form.ScrollBox1->viewport()->palette().color(QPalette::Window),
               QColor(208, 224, 240));
     EXPECT_TRUE(form.OkBtn->isDefault());
     EXPECT_EQ(form.OkBtn->text(), "&OK");
+    EXPECT_EQ(form.NoColorBtn->text(), "&No color");
 }
 
 TEST_F(TransChooseTest, ImageShowsNaturalSizeWithTheClickedColorSeeThrough) {
-    const Color first = working->transparentColor();
+    const Color first = working->palette()[0].color();
     const QPoint other = pixelNotOf(first);
     const Color clicked = working->pixel(other.x(), other.y());
-    answer({other}, true);
-    dialogs.dialogAnswers.front() = [&](QDialog&) {
+    dialogs.dialogAnswers.push_back([&](QDialog&) {
         EXPECT_EQ(form.Image->pos(), QPoint(0, 0));
         EXPECT_EQ(form.Image->size(), QSize(working->width(), working->height()));
         QTest::mouseClick(form.Image, Qt::LeftButton, {}, other);
@@ -127,39 +144,75 @@ TEST_F(TransChooseTest, ImageShowsNaturalSizeWithTheClickedColorSeeThrough) {
         EXPECT_EQ(shown.pixelColor(other), QColor(208, 224, 240));
         EXPECT_EQ(shown.pixelColor(kept), qcolor(working->pixel(kept.x(), kept.y())));
         return true;
-    };
+    });
     form.show();
-    EXPECT_TRUE(form.chooseTransparentColor(*working));
-    EXPECT_EQ(working->transparentColor(), clicked);
-    EXPECT_TRUE(working->transparent());
+    EXPECT_EQ(choose(), colorAnswer(clicked));
 }
 
 TEST_F(TransChooseTest, LastClickCountsAndClicksOutsideDoNothing) {
-    const QPoint a = pixelNotOf(working->transparentColor());
+    const QPoint a = pixelNotOf(working->palette()[0].color());
     const QPoint b = pixelNotOf(working->pixel(a.x(), a.y()));
     answer({a, b, QPoint(working->width() + 5, 3), QPoint(-1, 0)}, true);
-    EXPECT_TRUE(form.chooseTransparentColor(*working));
-    EXPECT_EQ(working->transparentColor(), working->pixel(b.x(), b.y()));
+    const ChooserAnswer last = colorAnswer(working->pixel(b.x(), b.y()));
+    EXPECT_EQ(choose(), last);
     form.ImageClick({working->width(), 0});
-    EXPECT_EQ(form.transparentColor(), working->pixel(b.x(), b.y()));
+    EXPECT_EQ(form.answer(), last);
 }
 
-TEST_F(TransChooseTest, CloseBoxKeepsTheEarlierColorUnflagged) {
-    const Color before = working->transparentColor();
+// The close box gives nothing, whatever was clicked: the run keeps the start. OK at once
+// confirms the start.
+TEST_F(TransChooseTest, CloseBoxGivesNothingAndOkAtOnceTheStart) {
     QWidget owner;
     owner.setGeometry(300, 200, 400, 300);
-    answer({pixelNotOf(before)}, false);
-    EXPECT_FALSE(form.chooseTransparentColor(*working, &owner));
+    answer({pixelNotOf(working->palette()[0].color())}, false);
+    EXPECT_EQ(choose(&owner), std::nullopt);
     // Centres of even sizes round down by up to a pixel.
     EXPECT_LE((form.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
               2);
-    EXPECT_EQ(working->transparentColor(), before);
-    EXPECT_FALSE(working->transparent());
+    answer({}, true);
+    EXPECT_EQ(choose(), offer.start);
+}
 
-    answer({}, true); // OK at once confirms the colour the bitmap came with
-    EXPECT_TRUE(form.chooseTransparentColor(*working));
-    EXPECT_EQ(working->transparentColor(), before);
-    EXPECT_TRUE(working->transparent());
+// The chooser says where it starts (the RTP sheet: its own teal entry 0, which the game
+// leaves out) in its caption, its panel and to a screen reader on the button that has the focus.
+// "No color" shows every pixel; a click on what the file leaves out by itself goes back.
+TEST_F(TransChooseTest, SaysItsStartAndNoColorShowsEveryPixel) {
+    const QString start = QStringLiteral("See-through: its palette entry 0, #009392");
+    ASSERT_EQ(working->pixelIndex(0, 0), 0u) << "the sheet's corner is its ground";
+    dialogs.dialogAnswers.push_back([&](QDialog&) {
+        EXPECT_EQ(form.ChoiceLbl->text(), start);
+        EXPECT_TRUE(form.windowTitle().endsWith(start)) << form.windowTitle().toStdString();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(form.OkBtn)->text(QAccessible::Description),
+                  start);
+        const QColor ground(208, 224, 240);
+        EXPECT_EQ(form.ScrollBox1->viewport()->grab().toImage().pixelColor(0, 0), ground);
+        QTest::mouseClick(form.NoColorBtn, Qt::LeftButton);
+        EXPECT_EQ(form.answer(), ChooserAnswer{ChooserAnswer::noColor});
+        EXPECT_EQ(form.ChoiceLbl->text(), "See-through: no color, every pixel shown");
+        EXPECT_EQ(form.ScrollBox1->viewport()->grab().toImage().pixelColor(0, 0),
+                  qcolor(working->pixel(0, 0)));
+        QTest::mouseClick(form.Image, Qt::LeftButton, {}, QPoint(0, 0));
+        EXPECT_EQ(form.answer(), offer.start) << "the ground is the sheet's own";
+        return true;
+    });
+    EXPECT_EQ(choose(), offer.start);
+}
+
+// A click moves the pixel cursor and picks what is under it: one change to tell, told once
+// (with the description the accessibility bus hears); a click that changes nothing tells
+// nothing.
+TEST_F(TransChooseTest, EachDescriptionChangeIsToldOnce) {
+    const QPoint other = pixelNotOf(working->palette()[0].color());
+    dialogs.dialogAnswers.push_back([&](QDialog&) {
+        QSignalSpy told(form.Image, &TransparentImage::cursorChanged);
+        QTest::mouseClick(form.Image, Qt::LeftButton, {}, other);
+        EXPECT_EQ(told.count(), 1);
+        EXPECT_TRUE(form.Image->accessibleDescription().endsWith(", transparent"));
+        QTest::mouseClick(form.Image, Qt::LeftButton, {}, other);
+        EXPECT_EQ(told.count(), 1);
+        return true;
+    });
+    choose();
 }
 
 TEST_F(TransChooseTest, EscDoesNothingButTheCloseBoxCloses) {
@@ -173,11 +226,10 @@ TEST_F(TransChooseTest, EscDoesNothingButTheCloseBoxCloses) {
 
 TEST_F(TransChooseTest, ServesTheImportRunAsItsChooser) {
     // What the main window does in transparency mode 0: the run asks, the chooser answers.
-    const QPoint other = pixelNotOf(working->transparentColor());
+    const QPoint other = pixelNotOf(working->palette()[0].color());
     const Color clicked = working->pixel(other.x(), other.y());
     answer({other}, true);
-    const auto png =
-        importWithChooser(test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png"), itCharSet);
+    const auto png = importWithChooser(test::sampleFile(kActor), itCharSet);
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(clicked), greenOf(clicked), blueOf(clicked)}));
     EXPECT_TRUE(png.transparency);
@@ -206,23 +258,24 @@ TEST_F(TransChooseTest, AColorIsPickedWithTheKeyboardAlone) {
         const QPoint at(8, 16);
         EXPECT_EQ(form.Image->cursorPixel(), at);
         picked = working->pixel(at.x(), at.y());
-        EXPECT_NE(picked, form.transparentColor());
+        EXPECT_NE(working->pixelIndex(at.x(), at.y()), 0u) << "a pixel the sheet shows";
         const QString said =
             QStringLiteral("Pixel 8, 16: ") + QString::fromStdString(colorName(picked));
         EXPECT_EQ(form.PixelLbl->text(), said);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(form.Image)->text(QAccessible::Description),
                   said);
         QTest::keyClick(form.Image, Qt::Key_Space);
-        EXPECT_EQ(form.transparentColor(), picked);
+        EXPECT_EQ(form.answer(), colorAnswer(picked));
         EXPECT_EQ(form.PixelLbl->text(), said + QStringLiteral(", transparent"));
         QTest::keyClick(form.Image, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.NoColorBtn);
+        QTest::keyClick(form.NoColorBtn, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), form.OkBtn);
         QTest::keyClick(form.OkBtn, Qt::Key_Return);
         EXPECT_EQ(form.result(), QDialog::Accepted);
         return form.result() == QDialog::Accepted;
     });
-    const auto png =
-        importWithChooser(test::sampleFile("rpgmaker/easyrpg-rtp/CharSet/Actor1.png"), itCharSet);
+    const auto png = importWithChooser(test::sampleFile(kActor), itCharSet);
     EXPECT_EQ(png.palette[0],
               (std::array<std::uint8_t, 3>{redOf(picked), greenOf(picked), blueOf(picked)}));
     EXPECT_EQ(png.pixels[16 * 288 + 8], 0);
@@ -240,28 +293,29 @@ TEST_F(TransChooseTest, AnAlphaSourceShowsItsSeeThroughPixelsAndTheyCannotBePick
     const QPoint hidden(0, 0), shown(31, 31);
     ASSERT_TRUE(clear(hidden.x(), hidden.y()));
     ASSERT_FALSE(clear(shown.x(), shown.y()));
-    Color before = kBlack, picked = kBlack;
+    Color picked = kBlack;
     Bitmap seen;
     dialogs.dialogAnswers.push_back([&](QDialog&) {
+        // It starts from its own see-through pixels: those and no other are not shown.
+        EXPECT_EQ(form.answer(), ChooserAnswer{ChooserAnswer::ownTransparency});
+        EXPECT_EQ(form.ChoiceLbl->text(), "See-through: its own see-through pixels");
         const QImage ground = form.ScrollBox1->viewport()->grab().toImage();
         const Bitmap& picture = form.Image->picture();
         seen = picture;
-        before = form.transparentColor();
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                if (clear(x, y)) {
-                    EXPECT_EQ(ground.pixelColor(x, y), QColor(208, 224, 240)) << x << "," << y;
-                } else if (picture.pixel(x, y) != before) {
-                    EXPECT_EQ(ground.pixelColor(x, y), qcolor(picture.pixel(x, y)))
-                        << x << "," << y;
-                }
+                const QColor expected =
+                    clear(x, y) ? QColor(208, 224, 240) : qcolor(picture.pixel(x, y));
+                EXPECT_EQ(ground.pixelColor(x, y), expected) << x << "," << y;
             }
         }
-        QTest::mouseClick(form.Image, Qt::LeftButton, {}, hidden);
-        EXPECT_EQ(form.transparentColor(), before) << "a see-through pixel is no colour to pick";
         picked = picture.pixel(shown.x(), shown.y());
         QTest::mouseClick(form.Image, Qt::LeftButton, {}, shown);
-        EXPECT_EQ(form.transparentColor(), picked);
+        EXPECT_EQ(form.answer(), colorAnswer(picked));
+        QTest::mouseClick(form.Image, Qt::LeftButton, {}, hidden);
+        EXPECT_EQ(form.answer(), ChooserAnswer{ChooserAnswer::ownTransparency})
+            << "a see-through pixel chooses the image's own see-through pixels";
+        QTest::mouseClick(form.Image, Qt::LeftButton, {}, shown);
         return true;
     });
     const auto png = importWithChooser(source, itPicture);

@@ -7,6 +7,7 @@
 #include "gui/main/PelmoraUnit.h"
 #include "gui/main/ProgressUnit.h"
 #include "gui/project/ProjectsComboUnit.h"
+#include "gui/services/ModalDialogs.h"
 #include "gui/services/RadioGroup.h"
 #include "imagefile/XYZ.h"
 #include "platform/FolderLock.h"
@@ -18,6 +19,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +335,91 @@ TEST_F(WindowImportTest, CancelOrClosingStopsAfterTheFileInHandAndKeepsWhatWasWr
             EXPECT_TRUE(main.isEnabled());
         }
         EXPECT_FALSE(ProgressForm->isVisible());
+    }
+}
+
+// Cancel clicked with the mouse while the chooser asks, or the main window's close box
+// answered with Yes: the chooser goes, the file in hand is not written, and the run stops.
+// The chooser is shown for real, other windows usable beside it.
+TEST_F(WindowImportTest, StopMeansStopWhileTheChooserAsks) {
+    showMainWindow();
+    for (const bool viaClose : {false, true}) { // closing last: the window is gone after
+        SCOPED_TRACE(viaClose ? "the close box" : "Cancel");
+        fs::remove_all(project / "Monster");
+        addMonsters({"c0.bmp", "c1.bmp", "c2.bmp"});
+        dialogs.messages.clear();
+        dialogs.yesNoAnswers = {true};
+        answerOptions(0, 0);
+        dialogs.dialogAnswers.push_back([](QDialog&) { return true; }); // the first file: OK
+        bool stillShown = true;
+        QWidget* blocking = nullptr;
+        dialogs.dialogAnswers.push_back([&](QDialog& chooser) {
+            QObject thisAnswer; // ends the timer with the answer
+            QTimer::singleShot(0, &thisAnswer, [&] {
+                blocking = QApplication::activeModalWidget();
+                if (viaClose) {
+                    main.windowHandle()->close(); // as the window system's close box does
+                } else {
+                    // Through the window system's way in, where a modal window blocks it.
+                    QTest::mouseClick(ProgressForm->windowHandle(), Qt::LeftButton, {},
+                                      ProgressForm->CancelBtn->geometry().center());
+                }
+                stillShown = chooser.isVisible();
+                chooser.done(QDialog::Accepted); // where the chooser blocked the click
+            });
+            return showAndWait(chooser);
+        });
+        QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+        QTest::qWait(20); // a deferred close
+        EXPECT_EQ(blocking, nullptr) << "the chooser blocks no other window";
+        EXPECT_FALSE(stillShown);
+        EXPECT_TRUE(dialogs.dialogAnswers.empty()) << "no third chooser";
+        EXPECT_EQ(monsterFolder(project), std::vector<std::string>{"c0.png"});
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        if (viaClose) {
+            EXPECT_EQ(dialogs.messages[0].kind, "question");
+            EXPECT_FALSE(main.isVisible());
+        } else {
+            EXPECT_TRUE(dialogs.messages[0].text.contains("1 of 3 files were written"))
+                << dialogs.messages[0].text.toStdString();
+            EXPECT_TRUE(main.isEnabled());
+        }
+    }
+}
+
+// The window's default import (the chooser, the classic palette, exact colours) of sources
+// with a transparency of their own: the chooser starts from what the game shows of each, so
+// OK at once, or the close box, writes what the source's own transparency writes.
+TEST_F(WindowImportTest, TheChoosersStartWritesWhatTheGameShowsOfTheSource) {
+    const char* const sources[] = {"rpgmaker/easyrpg-rtp/CharSet/Actor1.png",
+                                   "rpgmaker/easyrpg-rtp/CharSet/Template.png",
+                                   "pngsuite/basn6a08.png", "gif/giflib_x-trans.gif"};
+    QStringList files;
+    QStringList args = {"--project",     QString::fromStdString((dir / "cli").string()),
+                        "--category",    "Picture",
+                        "--quality",     "classic",
+                        "--transparent", "source"};
+    for (const char* source : sources) {
+        files.append(QString::fromStdString(test::sampleFile(source).string()));
+        args.append(files.back());
+    }
+    main.AddItems(files, itPicture);
+    dialogs.dialogAnswers.push_back([](QDialog&) { return true; }); // the dialog as it opens
+    for (std::size_t i = 0; i < std::size(sources); ++i) {
+        dialogs.dialogAnswers.push_back([i](QDialog&) { return i % 2 == 0; }); // OK or close
+    }
+    QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.dialogAnswers.empty());
+
+    fs::create_directories(dir / "cli");
+    std::ofstream(dir / "cli" / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Quest\r\n";
+    ASSERT_EQ(QProcess::execute(PELMORA_IMPORT_PROGRAM, args), 0);
+    for (const char* source : sources) {
+        const fs::path written = output(source, ".png");
+        EXPECT_TRUE(test::sameImageFile(
+            "start-" + written.filename().string(), test::readFileBytes(written),
+            test::readFileBytes(dir / "cli" / "Picture" / written.filename())));
     }
 }
 
