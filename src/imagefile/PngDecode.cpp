@@ -166,6 +166,10 @@ PngDecoder::PngDecoder(std::span<const std::uint8_t> data, PngSamples samples) {
     // Text and other ancillary chunks are never used; a header claiming gigabytes for
     // one must not make libpng take them.
     png_set_chunk_malloc_max(structs_.png, kMaxAncillaryChunk);
+    // Nor are they read: every ancillary chunk libpng knows but tRNS, and every unknown
+    // one, is skipped unread, so that hundreds of compressed text chunks cost nothing to
+    // inflate or keep. (Gamma is read from the file by our own chunk walk.)
+    png_set_keep_unknown_chunks(structs_.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     if (!readInfo(structs_.png, structs_.info)) {
         fail();
     }

@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,15 +208,17 @@ ChildOutcome runChild(const std::string& program, const std::vector<std::string>
         }
     }
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
         if (outcome.hung || (outcome.hung = watch.hung())) {
             ::kill(pid, SIGKILL);
             ::kill(-pid, SIGKILL); // and what it started
-            ::waitpid(pid, &status, 0);
+            ::wait4(pid, &status, 0, &usage);
             break;
         }
         ::usleep(10000);
     }
+    outcome.peakKiB = usage.ru_maxrss;
     if (!outcome.hung && WIFEXITED(status)) {
         outcome.exitStatus = WEXITSTATUS(status);
     } else if (!outcome.hung && WIFSIGNALED(status)) {

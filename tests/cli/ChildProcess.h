@@ -36,6 +36,7 @@ struct ChildOutcome {
     bool hung = false;   // quiet for the setup's quietSeconds (or past its limit), then killed
     std::string out;
     std::string err;
+    long peakKiB = 0; // the largest resident size it reached
 };
 
 // "ASAN_OPTIONS=" with the test's own options and then `options`, which win where both set

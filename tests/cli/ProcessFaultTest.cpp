@@ -35,8 +35,20 @@ void writeChunk(std::ofstream& out, const char* type, const std::string& data) {
                                           uInt(body.size()))));
 }
 
+// `text` compressed as zlib does.
+std::string deflated(const std::string& text) {
+    uLongf size = compressBound(uLong(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 9);
+    out.resize(size);
+    return out;
+}
+
 // A black RGB PNG that decodes in full; its rows of zeros compress to almost nothing.
-void writeBlackPng(const fs::path& path, std::uint32_t width, std::uint32_t height) {
+// `ancillary` chunks (type, data) go before the image data.
+void writeBlackPng(const fs::path& path, std::uint32_t width, std::uint32_t height,
+                   const std::vector<std::pair<std::string, std::string>>& ancillary = {}) {
     z_stream z{};
     deflateInit(&z, 9);
     std::vector<Bytef> row(1 + 3 * std::size_t(width), 0);
@@ -64,6 +76,9 @@ void writeBlackPng(const fs::path& path, std::uint32_t width, std::uint32_t heig
     header[8] = 8; // bit depth
     header[9] = 2; // RGB
     writeChunk(out, "IHDR", header);
+    for (const auto& [type, body] : ancillary) {
+        writeChunk(out, type.c_str(), body);
+    }
     writeChunk(out, "IDAT", data);
     writeChunk(out, "IEND", "");
 }
@@ -298,6 +313,27 @@ TEST_F(ProcessFault, ALeftoverOfAnotherUsersLiveRunIsKept) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
     EXPECT_TRUE(fs::exists(project / "System" / ours));
+}
+
+// Hundreds of compressed text chunks before a small image, each inflating to 4 MiB: never
+// inflated nor kept, so that the file costs what its image costs (it took 1.2 GB).
+TEST_F(ProcessFault, CompressedTextChunksAreNotInflated) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program's memory says nothing of the program's";
+#endif
+    const std::string text = deflated(std::string((4u << 20) - 1024, 'a')); // under the cap
+    const std::pair<std::string, std::string> kinds[] = {
+        {"zTXt", std::string("Comment\0\0", 9) + text},
+        {"iTXt", std::string("Comment\0\1\0\0\0", 12) + text}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.first);
+        const fs::path bomb = source / (kind.first + ".png");
+        writeBlackPng(bomb, 16, 16, std::vector(300, kind));
+        const ChildOutcome r = run({"--dry-run", "--category", "Picture", bomb.string()});
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(r.out.find("would import 1"), std::string::npos) << r.out;
+        EXPECT_LT(r.peakKiB, 64 << 10);
+    }
 }
 
 // Larger than any category, it is refused from its header and never needs the memory.
