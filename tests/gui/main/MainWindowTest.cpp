@@ -21,11 +21,13 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace pelmora;
@@ -208,6 +210,26 @@ TEST_F(MainWindowTest, MoveToTakesNeighboursAndTheOneApart) {
     EXPECT_TRUE(main.ListDragOver(main.list(itPicture), main.list(itUncategorized)));
 }
 
+// One column more at the right, at the height the user gave the window, as far as the screen
+// has room; and back to the width it had.
+TEST_F(MainWindowTest, The2003SwitchWidensTheWindowByAColumnAtTheHeightGiven) {
+    const QRect screen = main.screen()->availableGeometry();
+    const int frame = main.frameGeometry().width() - main.width();
+    for (const int width : {620, screen.width() - frame - 100}) {
+        SCOPED_TRACE(width);
+        main.resize(width, 480);
+        main.Maker2k3ChBx->setChecked(true);
+        const int widened = std::min(width + 144, screen.width() - frame);
+        EXPECT_EQ(main.size(), QSize(widened, 480));
+        EXPECT_TRUE(screen.contains(main.frameGeometry()));
+        EXPECT_EQ(main.group(itSystem2)->geometry().bottomRight(), QPoint(widened - 9, 480 - 41));
+        EXPECT_LT(main.group(itTitle)->geometry().right(), main.group(itSystem2)->x());
+        main.Maker2k3ChBx->setChecked(false);
+        EXPECT_EQ(main.size(), QSize(width, 480));
+        EXPECT_EQ(main.group(itTitle)->geometry().right(), width - 9);
+    }
+}
+
 TEST_F(MainWindowTest, The2003SwitchShowsTheFifthColumnAndResortsBothWays) {
     main.AddItems({image("b2.bmp", 640, 640), image("frame.bmp", 320, 240)}, 0);
     QTest::mouseClick(main.Maker2k3ChBx, Qt::LeftButton, {}, QPoint(8, 8));
@@ -308,10 +330,43 @@ TEST_F(MainWindowTest, ListsHaveOneBorderAndElideLongNames) {
     EXPECT_GT(row.width(), system->viewport()->width()) << "the name is wider than the list";
 }
 
-TEST_F(MainWindowTest, FixedWindowWithoutMaximiseAndAccessibleLists) {
-    EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(main.minimumSize(), main.maximumSize());
+// The lists take the room the user gives the window; the buttons keep to its bottom right.
+TEST_F(MainWindowTest, TheWindowGrowsWithItsListsAndCanBeMaximised) {
+    EXPECT_TRUE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(main.size(), QSize(585, 425));
     EXPECT_EQ(main.list(itCharSet)->accessibleName(), "CharSet");
+    const QSize opening = main.list(itPicture)->size();
+    const auto expectBottomRowAtTheCorners = [this] {
+        EXPECT_EQ(main.PerformBtn->geometry().bottomRight(),
+                  QPoint(main.width() - 9, main.height() - 9));
+        EXPECT_EQ(main.AddBtn->geometry().translated(80, 0), main.PerformBtn->geometry());
+        EXPECT_EQ(main.Maker2k3ChBx->geometry().bottomLeft(), QPoint(8, main.height() - 9));
+    };
+    main.resize(760, 560);
+    EXPECT_GT(main.list(itPicture)->width(), opening.width());
+    EXPECT_GT(main.list(itPicture)->height(), opening.height());
+    expectBottomRowAtTheCorners();
+
+    main.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main.size() != QSize(760, 560); }));
+    EXPECT_EQ(main.group(itTitle)->geometry().bottomRight(),
+              QPoint(main.width() - 9, main.height() - 41));
+    expectBottomRowAtTheCorners();
+    main.showNormal();
+}
+
+// Smaller than it opens, down to two entries in every list, with the bottom row whole.
+TEST_F(MainWindowTest, TheSmallestWindowShowsTwoEntriesPerListAndTheWholeBottomRow) {
+    main.Maker2k3ChBx->setChecked(true);
+    main.resize(1, 1);
+    EXPECT_EQ(main.size(), main.minimumSize());
+    EXPECT_LT(main.height(), TPelmoraForm::kClientHeight);
+    main.AddItems({image("a.bmp", 80, 96), image("b.bmp", 80, 96)}, itSystem2);
+    QListWidget* lowest = main.list(itSystem2);
+    EXPECT_LT(lowest->visualItemRect(lowest->item(1)).bottom(), lowest->viewport()->height());
+    EXPECT_GE(main.Maker2k3ChBx->width(), main.Maker2k3ChBx->sizeHint().width());
+    EXPECT_LT(main.Maker2k3ChBx->geometry().right(), main.AddBtn->x());
+    main.Maker2k3ChBx->setChecked(false);
 }
 
 TEST(OpenDialog, FilterListAndPreviewOfAnyReadableFormat) {
