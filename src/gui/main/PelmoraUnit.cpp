@@ -482,8 +482,12 @@ void TPelmoraForm::AddItems(const QStringList& files, int mode) {
     for (const QString& file : files) {
         paths.push_back(toNativePath(file));
     }
-    catalogue_->AddItems(paths, mode, AddModeForm->AutoSortChBx->isChecked(),
-                         AddModeForm->ShowErrorChBx->isChecked());
+    const TImgType first = catalogue_->AddItems(paths, mode, AddModeForm->AutoSortChBx->isChecked(),
+                                                AddModeForm->ShowErrorChBx->isChecked());
+    // The keyboard goes on where the files went, as if the user had clicked there.
+    if (first != itNone) {
+        list(first)->setFocus();
+    }
 }
 
 void TPelmoraForm::AddBtnClick() {

@@ -3,6 +3,7 @@
 #include "gui/main/AddModeUnit.h"
 #include "gui/main/PelmoraUnit.h"
 #include "gui/main/ProgressUnit.h"
+#include "gui/preview/PreviewUnit.h"
 #include "gui/services/OpenPictureDialog.h"
 #include "support/ImageFiles.h"
 #include "support/PaintCounter.h"
@@ -12,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -149,6 +151,53 @@ TEST_F(MainWindowTest, AddingIntoUncategorizedSortsWhenTheBoxIsTicked) {
         EXPECT_TRUE(shown(itCharSet).contains(name)) << "way " << way;
     }
     EXPECT_EQ(uncategorized->count(), 0);
+}
+
+// The keyboard goes on at once where the files went: in the list of the first file taken.
+TEST_F(MainWindowTest, AddingLeavesTheFocusOnTheListOfTheFirstFileTaken) {
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    AddModeForm->ShowErrorChBx->setChecked(false);
+    const struct {
+        const char* way;
+        std::function<void()> add;
+        TImgType focused;
+    } cases[] = {
+        {"Add files, sorted",
+         [&] {
+             dialogs.fileAnswers.push_back(QStringList{image("big.bmp", 1024, 768),
+                                                       image("hero.bmp", 288, 256),
+                                                       image("small.bmp", 100, 100)});
+             answerAddMode(true);
+             QTest::mouseClick(main.AddBtn, Qt::LeftButton);
+         },
+         itCharSet},
+        {"Add image(s) of a list",
+         [&] {
+             main.setPopupTarget(main.list(itPicture));
+             dialogs.fileAnswers.push_back(QStringList{image("picture.bmp", 100, 100)});
+             answerAddMode(false);
+             main.MIAddImages->trigger();
+         },
+         itPicture},
+        {"a drop",
+         [&] {
+             drop(&main, {image("other.bmp", 90, 90), image("arrow.bmp", 480, 192)});
+         },
+         itUncategorized},
+    };
+    for (const auto& c : cases) {
+        c.add();
+        // Back from the progress window, as a window manager hands the keyboard back.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        EXPECT_EQ(QApplication::focusWidget(), main.list(c.focused)) << c.way;
+    }
+    AddModeForm->ShowErrorChBx->setChecked(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_NE(main.previewForm(), nullptr);
+    EXPECT_TRUE(main.previewForm()->isVisible()) << "Space previews at once";
+    main.previewForm()->close();
 }
 
 TEST_F(MainWindowTest, QuietAddingSkipsUnsupportedFilesSilentlyAndDuplicatesOnce) {
