@@ -63,15 +63,20 @@ bool Catalogue::AddItemChecked(const std::string& path, TImgTypes allowed, TPict
                                bool quiet) {
     std::optional<TPicture> own;
     TPicture& target = picture != nullptr ? *picture : own.emplace();
-    const FileClassification file = classifyFile(path, target, allowed, maker2003_);
+    return addChecked(path, allowed, target, quiet) != itNone;
+}
+
+TImgType Catalogue::addChecked(const std::string& path, TImgTypes allowed, TPicture& picture,
+                               bool quiet) {
+    const FileClassification file = classifyFile(path, picture, allowed, maker2003_);
     if (const char* refusal = file.message()) {
         if (!quiet) {
             ErrorMsg(refusal, path);
         }
-        return false;
+        return itNone;
     }
     addEntry(file.type, {path, file.width, file.height});
-    return true;
+    return file.type;
 }
 
 void Catalogue::FreezeLists(TImgTypes mask) {
@@ -97,22 +102,27 @@ void Catalogue::ErrorMsg(const char* format, const std::string& path) {
     view_.showError(formatText(format, {lastPathComponent(path)}));
 }
 
-void Catalogue::AddItems(const std::vector<std::string>& files, int mode, bool autoSort,
-                         bool showErrors) {
+TImgType Catalogue::AddItems(const std::vector<std::string>& files, int mode, bool autoSort,
+                             bool showErrors) {
     ProgressTracking progress(view_, kAddingCaption, int(files.size()));
     TPicture picture;
     const TImgTypes allowed = mode <= itUncategorized
                                   ? (autoSort ? kAllImgTypes : kUncategorizedOnly)
                                   : singleImgType(TImgType(mode));
     FrozenLists frozen(*this, allowed);
+    TImgType first = itNone;
     for (const std::string& path : files) {
         view_.progressFile(path);
-        AddItemChecked(path, allowed, &picture, !showErrors);
+        const TImgType taken = addChecked(path, allowed, picture, !showErrors);
+        if (first == itNone) {
+            first = taken;
+        }
         view_.stepProgress();
         if (view_.cancelRequested()) {
             break;
         }
     }
+    return first;
 }
 
 void Catalogue::moveSelected(TImgType source, TImgType target) {

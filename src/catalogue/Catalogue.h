@@ -64,8 +64,10 @@ public:
     void ErrorMsg(const char* format, const std::string& path);
 
     // The bulk add. Mode 0 or 1 sorts as `autoSort` says; 2 to 17 adds into that category
-    // only. A cancel request stops it after the file in hand; what was added stays.
-    void AddItems(const std::vector<std::string>& files, int mode, bool autoSort, bool showErrors);
+    // only. A cancel request stops it after the file in hand; what was added stays. Returns
+    // the category the first file taken went into, itNone when none was taken.
+    TImgType AddItems(const std::vector<std::string>& files, int mode, bool autoSort,
+                      bool showErrors);
     // Moves the selected entries of `source` to `target`; refused ones stay, selected, and so
     // do those not reached when the user cancels.
     void moveSelected(TImgType source, TImgType target);
@@ -77,6 +79,8 @@ public:
 
 private:
     void addEntry(TImgType category, CatalogueEntry entry);
+    // AddItemChecked, telling the category taken; itNone when refused.
+    TImgType addChecked(const std::string& path, TImgTypes allowed, TPicture& picture, bool quiet);
     TPathList& mutableList(TImgType category);
 
     CatalogueView& view_;

@@ -89,8 +89,10 @@ TEST_F(Shell, WindowsCarryTheProgramIconAndTheDesktopEntryName) {
 }
 
 TEST_F(Shell, MainWindowLayout) {
+    // It opens at this size; the user may make it larger, or a little smaller.
     EXPECT_EQ(main.size(), QSize(585, 425));
-    EXPECT_EQ(main.minimumSize(), main.maximumSize()); // not resizable
+    EXPECT_EQ(main.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_LT(main.minimumSize().height(), 425);
     const struct {
         TImgType type;
         const char* group;
@@ -130,7 +132,7 @@ TEST_F(Shell, MainWindowLayout) {
 }
 
 TEST_F(Shell, AnchoredButtonsFollowTheRightEdge) {
-    main.setClientWidth(TPelmoraForm::kClientWidth2003);
+    main.resize(TPelmoraForm::kClientWidth2003, TPelmoraForm::kClientHeight);
     EXPECT_EQ(main.size(), QSize(729, 425));
     EXPECT_EQ(main.AddBtn->geometry(), QRect(568, 392, 73, 25));
     EXPECT_EQ(main.PerformBtn->geometry(), QRect(648, 392, 73, 25));

@@ -111,7 +111,8 @@ TEST_F(CatalogueTest, AddingSortsBySizeAndReportsEachRefusalByFileName) {
     all.push_back((dir / "notes.png").string());
     all.push_back((dir / "strip.png").string());
 
-    catalogue.AddItems(all, 0, true, true);
+    // The window goes on where the first file went.
+    EXPECT_EQ(catalogue.AddItems(all, 0, true, true), itCharSet);
 
     EXPECT_EQ(names(itCharSet), std::vector<std::string>{"hero.bmp"});
     EXPECT_EQ(names(itBattle), std::vector<std::string>{"arrow.bmp"});
@@ -164,8 +165,10 @@ TEST_F(CatalogueTest, AddingIntoOneCategoryAcceptsOnlyWhatItsSizeAllows) {
     const std::string small = image("small.bmp", 100, 100);
     const std::string arrow = image("arrow.bmp", 480, 192);
     const std::string big = image("big.bmp", 1024, 768);
-    catalogue.AddItems({small, arrow, big}, itBattle, true, true);
+    EXPECT_EQ(catalogue.AddItems({small, arrow, big}, itBattle, true, true), itBattle)
+        << "the first file taken, not the first offered";
     EXPECT_EQ(names(itBattle), std::vector<std::string>{"arrow.bmp"});
+    EXPECT_EQ(catalogue.AddItems({big}, itBattle, true, false), itNone);
     EXPECT_EQ(view.errors, (std::vector<std::string>{message(kInvalidSizeMessage, "small.bmp"),
                                                      message(kTooLargeMessage, "big.bmp")}));
     catalogue.AddItems({small, arrow, big}, itPicture, true, true);

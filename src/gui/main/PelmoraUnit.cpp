@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -33,13 +34,11 @@ TPelmoraForm* PelmoraForm = nullptr;
 
 namespace {
 
-constexpr int kItemHeight = 13;
-
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kListItemHeight};
     }
     // Every list shows a long name the same way: cut to the visible width, its middle
     // elided, so that the start and the extension stay; the tooltip holds the whole path.
@@ -87,16 +86,12 @@ const QString kStopAndCloseQuestion =
     QStringLiteral("Files are still being processed. Stop after the file in hand and close "
                    "Pelmora 2000?");
 
-// Bottom-row controls anchored to the right edge: their distance to it stays fixed.
-constexpr int kAddBtnRightGap = TPelmoraForm::kClientWidth2000 - 424;
-constexpr int kPerformBtnRightGap = TPelmoraForm::kClientWidth2000 - 504;
-
 } // namespace
 
 TPelmoraForm::TPelmoraForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("PelmoraForm"));
     setWindowTitle(QStringLiteral("Pelmora 2000"));
     setAcceptDrops(true);
@@ -104,7 +99,9 @@ TPelmoraForm::TPelmoraForm(QWidget* parent)
     createBottomRow();
     createListPopup();
     createSystemPopup();
-    setClientWidth(kClientWidth2000);
+    setMinimumSize(minimumClientSize(false));
+    resizeWithinScreen(*this, {kClientWidth2000, kClientHeight});
+    applyLayout();
     centreOnScreen(*this);
     FormCreate();
 }
@@ -124,17 +121,15 @@ void TPelmoraForm::FormDestroy() {
 void TPelmoraForm::createGroups() {
     for (int n = kFirstImgType; n <= kLastImgType; ++n) {
         const auto t = TImgType(n);
-        const GroupPlacement place = groupPlacement(t);
+        const GroupNames names = groupNames(t);
         auto* group = new QGroupBox(
             QString::fromLatin1(imgTypeCaption(t).data(), qsizetype(imgTypeCaption(t).size())),
             this);
         // Its list's own frame is the one border: the group box gives only the caption.
         group->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
-        group->setObjectName(place.groupName);
-        group->setGeometry(place.group);
+        group->setObjectName(names.group);
         auto* list = new QListWidget(group);
-        list->setObjectName(place.listName);
-        list->setGeometry(place.list);
+        list->setObjectName(names.list);
         list->setProperty("Tag", n);
         list->setAccessibleName(group->title().remove(QLatin1Char('&')));
         wireList(list);
@@ -166,18 +161,15 @@ void TPelmoraForm::wireList(QListWidget* list) {
 void TPelmoraForm::createBottomRow() {
     Maker2k3ChBx = new QCheckBox(QStringLiteral("RPG Maker 200&3 image types"), this);
     Maker2k3ChBx->setObjectName(QStringLiteral("Maker2k3ChBx"));
-    Maker2k3ChBx->setGeometry(8, 400, 409, 17);
     // toggled, not clicked: a keyboard, screen reader or voice control toggle counts too.
     connect(Maker2k3ChBx, &QCheckBox::toggled, this, &TPelmoraForm::Maker2k3ChBxClick);
 
     AddBtn = new QPushButton(QStringLiteral("&Add files..."), this);
     AddBtn->setObjectName(QStringLiteral("AddBtn"));
-    AddBtn->setGeometry(424, 392, 73, 25);
     connect(AddBtn, &QPushButton::clicked, this, &TPelmoraForm::AddBtnClick);
 
     PerformBtn = new QPushButton(QStringLiteral("&Import now!"), this);
     PerformBtn->setObjectName(QStringLiteral("PerformBtn"));
-    PerformBtn->setGeometry(504, 392, 73, 25);
     connect(PerformBtn, &QPushButton::clicked, this, &TPelmoraForm::PerformBtnClick);
 }
 
@@ -229,10 +221,36 @@ void TPelmoraForm::createSystemPopup() {
     connect(help, &QShortcut::activated, this, &TPelmoraForm::MIAboutClick);
 }
 
-void TPelmoraForm::setClientWidth(int width) {
-    setFixedSize(width, kClientHeight);
-    AddBtn->move(width - kAddBtnRightGap, AddBtn->y());
-    PerformBtn->move(width - kPerformBtnRightGap, PerformBtn->y());
+// The lists take the room the window gives; the bottom row keeps to the bottom edge.
+void TPelmoraForm::applyLayout() {
+    const MainWindowLayout layout = mainWindowLayout(size(), Maker2k3ChBx->isChecked());
+    for (int n = kFirstImgType; n <= kLastImgType; ++n) {
+        groups_[std::size_t(n)]->setGeometry(layout.groups[std::size_t(n)]);
+        lists_[std::size_t(n)]->setGeometry(layout.lists[std::size_t(n)]);
+    }
+    Maker2k3ChBx->setGeometry(layout.maker2003Box);
+    AddBtn->setGeometry(layout.addButton);
+    PerformBtn->setGeometry(layout.performButton);
+}
+
+void TPelmoraForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+// The fifth column widens the window by one column, as far as the screen allows, at the
+// height the user chose; it gives back what it took when it goes. A maximised window shares
+// out the width it has.
+void TPelmoraForm::resizeForFifthColumn(bool on) {
+    const int before = width();
+    const int wanted = on ? before + kClientWidth2003 - kClientWidth2000 : before - widthAdded_;
+    setMinimumSize(minimumClientSize(on));
+    if (!isMaximized() && !isFullScreen()) {
+        resizeWithinScreen(*this, {wanted, height()});
+        keepOnScreen(*this);
+    }
+    widthAdded_ = on ? width() - before : 0;
+    applyLayout();
 }
 
 TImgType TPelmoraForm::listType(const QWidget* list) {
@@ -464,8 +482,12 @@ void TPelmoraForm::AddItems(const QStringList& files, int mode) {
     for (const QString& file : files) {
         paths.push_back(toNativePath(file));
     }
-    catalogue_->AddItems(paths, mode, AddModeForm->AutoSortChBx->isChecked(),
-                         AddModeForm->ShowErrorChBx->isChecked());
+    const TImgType first = catalogue_->AddItems(paths, mode, AddModeForm->AutoSortChBx->isChecked(),
+                                                AddModeForm->ShowErrorChBx->isChecked());
+    // The keyboard goes on where the files went, as if the user had clicked there.
+    if (first != itNone) {
+        list(first)->setFocus();
+    }
 }
 
 void TPelmoraForm::AddBtnClick() {
@@ -549,7 +571,7 @@ void TPelmoraForm::Maker2k3ChBxClick() {
     ShowRm2k3Groups();
     const bool on = Maker2k3ChBx->isChecked();
     catalogue_->setMaker2003(on);
-    setClientWidth(on ? kClientWidth2003 : kClientWidth2000);
+    resizeForFifthColumn(on);
 }
 
 void TPelmoraForm::MIAboutClick() {

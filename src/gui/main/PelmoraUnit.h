@@ -27,6 +27,7 @@ class TPreviewForm;
 class TPelmoraForm : public QWidget, private CatalogueView {
     Q_OBJECT
 public:
+    // The client area the window opens with, and its width with the fifth column.
     static constexpr int kClientWidth2000 = 585;
     static constexpr int kClientWidth2003 = 729;
     static constexpr int kClientHeight = 425;
@@ -60,9 +61,6 @@ public:
     void AddItems(const QStringList& files, int mode);
     // Files dropped from a file manager, in the order delivered.
     void DropTargetDragDrop(const QStringList& files);
-
-    // Client width 585 or 729; the anchored controls keep their distance to the right edge.
-    void setClientWidth(int width);
 
     QCheckBox* Maker2k3ChBx = nullptr;
     QPushButton* AddBtn = nullptr;
@@ -118,6 +116,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
@@ -126,6 +125,8 @@ private:
     void createBottomRow();
     void createListPopup();
     void createSystemPopup();
+    void applyLayout();
+    void resizeForFifthColumn(bool on);
     void wireList(QListWidget* list);
     void selectPath(TImgType category, const std::string& path);
     bool filterListEvent(QListWidget* list, QEvent* event);
@@ -150,6 +151,8 @@ private:
     // Operations under way with the progress window, and a close asked for meanwhile.
     int busy_ = 0;
     bool closeWhenIdle_ = false;
+    // How much the fifth column widened the window.
+    int widthAdded_ = 0;
 };
 
 extern TPelmoraForm* PelmoraForm;

@@ -93,18 +93,23 @@ private:
 } // namespace
 
 void TPelmoraForm::PerformBtnClick() {
-    if (CountItems(itUncategorized) > 0) {
-        modalDialogs().showInformation(this, kInformationCaption, kUncategorizedNotice);
-    }
-    centreOn(*ImportForm, *this);
-    if (!modalDialogs().execDialog(*ImportForm)) {
-        return;
-    }
     std::vector<ImportJob> jobs;
     for (int t = itBackdrop; t <= kLastImgType; ++t) {
         for (const CatalogueEntry& entry : catalogue_->list(TImgType(t)).entries()) {
             jobs.push_back({TImgType(t), entry.path});
         }
+    }
+    if (CountItems(itUncategorized) > 0) {
+        modalDialogs().showInformation(this, kInformationCaption, kUncategorizedNotice);
+    }
+    // With nothing to import, the options would be asked for in vain.
+    if (jobs.empty()) {
+        modalDialogs().showInformation(this, kInformationCaption, kNothingNotice);
+        return;
+    }
+    centreOn(*ImportForm, *this);
+    if (!modalDialogs().execDialog(*ImportForm)) {
+        return;
     }
     // A folder that is no game project (any more) ends the run before anything shows.
     ImportRun run(ImportForm->settings(), std::move(jobs));

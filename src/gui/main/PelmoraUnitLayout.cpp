@@ -1,6 +1,6 @@
 #include "gui/main/PelmoraUnitLayout.h"
 
-#include <array>
+#include <algorithm>
 
 namespace pelmora {
 
@@ -12,24 +12,100 @@ constexpr std::array<const char*, kImgTypeCount> kStems = {
     "Faceset", "Gameover", "Monster",       "Panorama",     "Picture", "System",
     "Title",   "Battle2",  "BattleCharset", "BattleWeapon", "Frame",   "System2"};
 
+constexpr int kMargin = 8;
+constexpr int kGap = 7;            // between the columns, and between the rows of the grid
+constexpr int kFifthColumnGap = 3; // between the five smaller groups of the fifth column
+constexpr int kBottomRow = 40;     // below the groups
+constexpr int kGridColumns = 4;
+constexpr int kGridRows = 3;
+constexpr int kFifthColumnRows = itSystem2 - itBattle2 + 1;
+// A list inside its group: below the caption, clear of the group's edges.
+constexpr int kListLeft = 8;
+constexpr int kListTop = 16;
+constexpr int kListBottom = 8;
+
+constexpr QSize kButton(73, 25);
+constexpr int kButtonAbove = 33; // from the button's top to the client's bottom edge
+constexpr int kBoxAbove = 25;
+constexpr int kBoxHeight = 17;
+constexpr int kBoxWidest = 409;
+
+// Two entries and the list's frame; and a group wide enough for a few letters of a name.
+constexpr int kSmallestList = 2 * kListItemHeight + 4;
+constexpr int kNarrowestGroup = 90;
+
+struct Span {
+    int begin;
+    int size;
+};
+
+// Slice `index` of `count` equal slices of `length` pixels from `start`, `gap` apart. The
+// rounding is spread over the slices, so that the last one ends where `length` does.
+Span slice(int start, int length, int gap, int count, int index) {
+    const int pitch = length + gap;
+    const int begin = start + index * pitch / count;
+    return {begin, start + (index + 1) * pitch / count - gap - begin};
+}
+
+// Column `index`; a hidden fifth column sits one column on from the fourth.
+Span column(QSize client, bool fifthColumn, int index) {
+    const int count = fifthColumn ? kGridColumns + 1 : kGridColumns;
+    const int length = client.width() - 2 * kMargin;
+    if (index < count) {
+        return slice(kMargin, length, kGap, count, index);
+    }
+    const Span fourth = slice(kMargin, length, kGap, count, kGridColumns - 1);
+    return {fourth.begin + fourth.size + kGap, fourth.size};
+}
+
+QRect groupRect(QSize client, bool fifthColumn, TImgType t) {
+    const int length = client.height() - kMargin - kBottomRow;
+    if (isMaker2003Only(t)) {
+        const Span x = column(client, fifthColumn, kGridColumns);
+        const Span y = slice(kMargin, length, kFifthColumnGap, kFifthColumnRows, t - itBattle2);
+        return {x.begin, y.begin, x.size, y.size};
+    }
+    // Filled top to bottom, column by column.
+    const int index = t - itUncategorized;
+    const Span x = column(client, fifthColumn, index / kGridRows);
+    const Span y = slice(kMargin, length, kGap, kGridRows, index % kGridRows);
+    return {x.begin, y.begin, x.size, y.size};
+}
+
+QRect listRect(const QRect& group) {
+    return {kListLeft, kListTop, group.width() - 2 * kListLeft,
+            group.height() - kListTop - kListBottom};
+}
+
 } // namespace
 
-GroupPlacement groupPlacement(TImgType t) {
-    const int n = int(t);
-    GroupPlacement p;
-    p.groupName = QString::fromLatin1(kStems[std::size_t(n)]) + QStringLiteral("Grp");
-    p.listName = QString::fromLatin1(kStems[std::size_t(n)]) + QStringLiteral("List");
-    if (isMaker2003Only(t)) {
-        // A fifth column at the right edge of the narrow window, shown when it widens.
-        p.group = QRect(584, 8 + 76 * (n - int(itBattle2)), 137, 73);
-        p.list = QRect(8, 16, 121, 49);
-    } else {
-        // Four columns of three, filled top to bottom.
-        const int index = n - int(itUncategorized);
-        p.group = QRect(8 + 144 * (index / 3), 8 + 128 * (index % 3), 137, 121);
-        p.list = QRect(8, 16, 121, 97);
+GroupNames groupNames(TImgType t) {
+    const QString stem = QString::fromLatin1(kStems[std::size_t(t)]);
+    return {stem + QStringLiteral("Grp"), stem + QStringLiteral("List")};
+}
+
+MainWindowLayout mainWindowLayout(QSize client, bool fifthColumn) {
+    MainWindowLayout layout;
+    for (int n = kFirstImgType; n <= kLastImgType; ++n) {
+        const QRect group = groupRect(client, fifthColumn, TImgType(n));
+        layout.groups[std::size_t(n)] = group;
+        layout.lists[std::size_t(n)] = listRect(group);
     }
-    return p;
+    const int buttonTop = client.height() - kButtonAbove;
+    layout.performButton = {QPoint(client.width() - kMargin - kButton.width(), buttonTop), kButton};
+    layout.addButton = layout.performButton.translated(-kButton.width() - kGap, 0);
+    const int boxWidth = std::min(kBoxWidest, layout.addButton.left() - kGap - kMargin);
+    layout.maker2003Box = {kMargin, client.height() - kBoxAbove, boxWidth, kBoxHeight};
+    return layout;
+}
+
+QSize minimumClientSize(bool fifthColumn) {
+    const int columns = fifthColumn ? kGridColumns + 1 : kGridColumns;
+    // The fifth column's groups are the lowest; the height stays when the column comes on.
+    const int group = kSmallestList + kListTop + kListBottom;
+    return {2 * kMargin + columns * kNarrowestGroup + (columns - 1) * kGap,
+            kMargin + kFifthColumnRows * group + (kFifthColumnRows - 1) * kFifthColumnGap +
+                kBottomRow};
 }
 
 } // namespace pelmora

@@ -3,6 +3,7 @@
 #include "gui/main/AddModeUnit.h"
 #include "gui/main/PelmoraUnit.h"
 #include "gui/main/ProgressUnit.h"
+#include "gui/preview/PreviewUnit.h"
 #include "gui/services/OpenPictureDialog.h"
 #include "support/ImageFiles.h"
 #include "support/PaintCounter.h"
@@ -12,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -21,11 +23,13 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace pelmora;
@@ -149,6 +153,53 @@ TEST_F(MainWindowTest, AddingIntoUncategorizedSortsWhenTheBoxIsTicked) {
     EXPECT_EQ(uncategorized->count(), 0);
 }
 
+// The keyboard goes on at once where the files went: in the list of the first file taken.
+TEST_F(MainWindowTest, AddingLeavesTheFocusOnTheListOfTheFirstFileTaken) {
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    AddModeForm->ShowErrorChBx->setChecked(false);
+    const struct {
+        const char* way;
+        std::function<void()> add;
+        TImgType focused;
+    } cases[] = {
+        {"Add files, sorted",
+         [&] {
+             dialogs.fileAnswers.push_back(QStringList{image("big.bmp", 1024, 768),
+                                                       image("hero.bmp", 288, 256),
+                                                       image("small.bmp", 100, 100)});
+             answerAddMode(true);
+             QTest::mouseClick(main.AddBtn, Qt::LeftButton);
+         },
+         itCharSet},
+        {"Add image(s) of a list",
+         [&] {
+             main.setPopupTarget(main.list(itPicture));
+             dialogs.fileAnswers.push_back(QStringList{image("picture.bmp", 100, 100)});
+             answerAddMode(false);
+             main.MIAddImages->trigger();
+         },
+         itPicture},
+        {"a drop",
+         [&] {
+             drop(&main, {image("other.bmp", 90, 90), image("arrow.bmp", 480, 192)});
+         },
+         itUncategorized},
+    };
+    for (const auto& c : cases) {
+        c.add();
+        // Back from the progress window, as a window manager hands the keyboard back.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        EXPECT_EQ(QApplication::focusWidget(), main.list(c.focused)) << c.way;
+    }
+    AddModeForm->ShowErrorChBx->setChecked(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_NE(main.previewForm(), nullptr);
+    EXPECT_TRUE(main.previewForm()->isVisible()) << "Space previews at once";
+    main.previewForm()->close();
+}
+
 TEST_F(MainWindowTest, QuietAddingSkipsUnsupportedFilesSilentlyAndDuplicatesOnce) {
     AddModeForm->ShowErrorChBx->setChecked(false);
     test::writeFileBytes(dir / "notes.png", {'h', 'i'});
@@ -206,6 +257,26 @@ TEST_F(MainWindowTest, MoveToTakesNeighboursAndTheOneApart) {
     EXPECT_TRUE(main.list(itUncategorized)->item(0)->isSelected());
     EXPECT_FALSE(main.ListDragOver(main.list(itPicture), main.list(itPicture)));
     EXPECT_TRUE(main.ListDragOver(main.list(itPicture), main.list(itUncategorized)));
+}
+
+// One column more at the right, at the height the user gave the window, as far as the screen
+// has room; and back to the width it had.
+TEST_F(MainWindowTest, The2003SwitchWidensTheWindowByAColumnAtTheHeightGiven) {
+    const QRect screen = main.screen()->availableGeometry();
+    const int frame = main.frameGeometry().width() - main.width();
+    for (const int width : {620, screen.width() - frame - 100}) {
+        SCOPED_TRACE(width);
+        main.resize(width, 480);
+        main.Maker2k3ChBx->setChecked(true);
+        const int widened = std::min(width + 144, screen.width() - frame);
+        EXPECT_EQ(main.size(), QSize(widened, 480));
+        EXPECT_TRUE(screen.contains(main.frameGeometry()));
+        EXPECT_EQ(main.group(itSystem2)->geometry().bottomRight(), QPoint(widened - 9, 480 - 41));
+        EXPECT_LT(main.group(itTitle)->geometry().right(), main.group(itSystem2)->x());
+        main.Maker2k3ChBx->setChecked(false);
+        EXPECT_EQ(main.size(), QSize(width, 480));
+        EXPECT_EQ(main.group(itTitle)->geometry().right(), width - 9);
+    }
 }
 
 TEST_F(MainWindowTest, The2003SwitchShowsTheFifthColumnAndResortsBothWays) {
@@ -308,10 +379,43 @@ TEST_F(MainWindowTest, ListsHaveOneBorderAndElideLongNames) {
     EXPECT_GT(row.width(), system->viewport()->width()) << "the name is wider than the list";
 }
 
-TEST_F(MainWindowTest, FixedWindowWithoutMaximiseAndAccessibleLists) {
-    EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(main.minimumSize(), main.maximumSize());
+// The lists take the room the user gives the window; the buttons keep to its bottom right.
+TEST_F(MainWindowTest, TheWindowGrowsWithItsListsAndCanBeMaximised) {
+    EXPECT_TRUE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(main.size(), QSize(585, 425));
     EXPECT_EQ(main.list(itCharSet)->accessibleName(), "CharSet");
+    const QSize opening = main.list(itPicture)->size();
+    const auto expectBottomRowAtTheCorners = [this] {
+        EXPECT_EQ(main.PerformBtn->geometry().bottomRight(),
+                  QPoint(main.width() - 9, main.height() - 9));
+        EXPECT_EQ(main.AddBtn->geometry().translated(80, 0), main.PerformBtn->geometry());
+        EXPECT_EQ(main.Maker2k3ChBx->geometry().bottomLeft(), QPoint(8, main.height() - 9));
+    };
+    main.resize(760, 560);
+    EXPECT_GT(main.list(itPicture)->width(), opening.width());
+    EXPECT_GT(main.list(itPicture)->height(), opening.height());
+    expectBottomRowAtTheCorners();
+
+    main.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main.size() != QSize(760, 560); }));
+    EXPECT_EQ(main.group(itTitle)->geometry().bottomRight(),
+              QPoint(main.width() - 9, main.height() - 41));
+    expectBottomRowAtTheCorners();
+    main.showNormal();
+}
+
+// Smaller than it opens, down to two entries in every list, with the bottom row whole.
+TEST_F(MainWindowTest, TheSmallestWindowShowsTwoEntriesPerListAndTheWholeBottomRow) {
+    main.Maker2k3ChBx->setChecked(true);
+    main.resize(1, 1);
+    EXPECT_EQ(main.size(), main.minimumSize());
+    EXPECT_LT(main.height(), TPelmoraForm::kClientHeight);
+    main.AddItems({image("a.bmp", 80, 96), image("b.bmp", 80, 96)}, itSystem2);
+    QListWidget* lowest = main.list(itSystem2);
+    EXPECT_LT(lowest->visualItemRect(lowest->item(1)).bottom(), lowest->viewport()->height());
+    EXPECT_GE(main.Maker2k3ChBx->width(), main.Maker2k3ChBx->sizeHint().width());
+    EXPECT_LT(main.Maker2k3ChBx->geometry().right(), main.AddBtn->x());
+    main.Maker2k3ChBx->setChecked(false);
 }
 
 TEST(OpenDialog, FilterListAndPreviewOfAnyReadableFormat) {

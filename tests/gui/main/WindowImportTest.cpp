@@ -205,20 +205,29 @@ TEST_F(WindowImportTest, XyzImportWithTheChooserConfirmedForTheFirstFileOnly) {
     EXPECT_EQ(first.image().scanLine(0)[0], 0) << "the clicked colour is entry 0";
 }
 
-TEST_F(WindowImportTest, OnlyUncategorizedFilesGiveTheNoticeAndAnEmptyRun) {
-    test::writeBmp(dir / "small.bmp", 100, 100);
-    main.AddItems({QString::fromStdString((dir / "small.bmp").string())}, 0);
-    answerOptions(0, 1);
-    main.PerformBtnClick();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].kind, "information");
-    EXPECT_EQ(dialogs.messages[0].caption, "Informationen");
-    EXPECT_TRUE(
-        dialogs.messages[0].text.startsWith("You have uncategorized image files selected."));
-    EXPECT_EQ(dialogs.messages[1].kind, "information");
-    EXPECT_EQ(dialogs.messages[1].text,
-              "Nothing was imported: no category other than \"Uncategorized\" holds a file.");
-    EXPECT_EQ(ProgressForm->Bar->maximum(), 0);
+// With nothing to import the options are not asked for: the notice comes at once, after
+// the one about uncategorized files where there are any.
+TEST_F(WindowImportTest, NothingToImportSaysSoBeforeTheOptions) {
+    const QString nothing =
+        "Nothing was imported: no category other than \"Uncategorized\" holds a file.";
+    for (const bool uncategorized : {false, true}) {
+        SCOPED_TRACE(uncategorized ? "an uncategorized file" : "no file");
+        if (uncategorized) {
+            test::writeBmp(dir / "small.bmp", 100, 100);
+            main.AddItems({QString::fromStdString((dir / "small.bmp").string())}, 0);
+        }
+        dialogs.messages.clear();
+        QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.dialogsShown.empty()) << "no options dialog";
+        ASSERT_EQ(dialogs.messages.size(), uncategorized ? 2u : 1u);
+        if (uncategorized) {
+            EXPECT_TRUE(dialogs.messages.front().text.startsWith(
+                "You have uncategorized image files selected."));
+        }
+        EXPECT_EQ(dialogs.messages.back().kind, "information");
+        EXPECT_EQ(dialogs.messages.back().caption, "Informationen");
+        EXPECT_EQ(dialogs.messages.back().text, nothing);
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(project), fs::directory_iterator()), 1)
         << "no folder is made";
 }
