@@ -61,8 +61,9 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     setLimit(RLIMIT_FSIZE, setup.fileSizeLimit);
     setLimit(RLIMIT_AS, setup.addressLimit);
     setLimit(RLIMIT_NPROC, setup.processLimit);
-    if (setup.asNobody && ::getuid() == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+    if (setup.asAnotherUser && ::getuid() == 0) {
+        const unsigned id = otherUserId();
+        if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {
             ::_exit(126);
         }
     }
@@ -135,6 +136,10 @@ private:
 };
 
 } // namespace
+
+unsigned otherUserId() {
+    return 200000u + unsigned(::getpid()) % 1000000u;
+}
 
 std::string asanOptionsWith(const std::string& options) {
     std::string variable = "ASAN_OPTIONS=";

@@ -19,7 +19,7 @@ struct ChildSetup {
     std::optional<rlim_t> processLimit;  // RLIMIT_NPROC: processes and threads of the user
     std::string stdoutFile;              // stdout goes to this file (e.g. /dev/full)
     bool stdoutClosedPipe = false;       // stdout is a pipe nobody reads: writes fail
-    bool asNobody = false;               // drop root's rights (uid and gid 65534)
+    bool asAnotherUser = false;          // drop root's rights (see otherUserId)
     // Called with the child's process id and what it has written so far, after each read.
     std::function<void(pid_t, const ChildOutcome&)> onOutput;
     std::vector<std::string> environment; // "NAME=value" over the test's own variables
@@ -45,6 +45,11 @@ std::string asanOptionsWith(const std::string& options);
 
 // Signals the child once the first line of its standard output has arrived.
 std::function<void(pid_t, const ChildOutcome&)> signalAfterFirstLine(int signal);
+
+// A user and group id that no one else uses, this test program's own: a limit on the
+// processes of a user then counts only this program's children, not those of other tests
+// running at the same time as "nobody".
+unsigned otherUserId();
 
 // Runs `program` in a process group of its own with `args`, collecting stdout and stderr; a
 // program that is hung by the setup's measure is killed and reported so.

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -78,8 +77,8 @@ TEST_F(ClearAnswers, AProjectFolderThatCannotBeEnteredSaysPermissionAndNamesAreE
     EXPECT_NE(named.err.find(temp.path().string() + "/new\\nline: "), std::string::npos)
         << named.err;
 
-    if (::getuid() != 0 || ::getpwuid(65534) == nullptr) {
-        GTEST_SKIP() << "running as another user needs root and the user 65534 (nobody)";
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "running as another user needs root";
     }
     const fs::path closed = temp.path() / "closed";
     fs::create_directory(closed);
@@ -88,7 +87,7 @@ TEST_F(ClearAnswers, AProjectFolderThatCannotBeEnteredSaysPermissionAndNamesAreE
     openToOthers(temp.path());
     openToOthers(source);
     ChildSetup setup;
-    setup.asNobody = true;
+    setup.asAnotherUser = true;
     const ChildOutcome r = runChild(
         PELMORA_IMPORT_PROGRAM, {"--project", closed.string(), (source / "a.bmp").string()}, setup);
     EXPECT_EQ(r.exitStatus, 2);

@@ -12,7 +12,7 @@
 
 namespace pelmora::test {
 
-// Root reads everything, so tests of unreadable files run the program as nobody, who must
+// Root reads everything, so tests of unreadable files run the program as another user, who must
 // still reach the temporary folder.
 inline void openToOthers(const std::filesystem::path& folder) {
     std::filesystem::permissions(

@@ -68,7 +68,7 @@ TEST_F(HostileTree, AnUnreadableFolderIsAFailureWithItsReason) {
     writeBmp(locked / "b.bmp", 160, 80);
     fs::permissions(locked, fs::perms::none);
     ChildSetup setup;
-    setup.asNobody = true;
+    setup.asAnotherUser = true;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-n", locked.string()}, {"-n", "-r", source.string()}}) {
         const ChildOutcome r = run(args, setup);
@@ -110,7 +110,7 @@ TEST_F(HostileTree, EachMissingOrUnreadablePathSaysWhy) {
     const fs::path broken = source / "broken.png";
     std::ofstream(broken) << "not a picture";
     ChildSetup setup;
-    setup.asNobody = true;
+    setup.asAnotherUser = true;
     const ChildOutcome r = run({"-n", "no_such_folder/", secret.string(), broken.string()}, setup);
     EXPECT_EQ(r.exitStatus, 1);
     const std::vector<std::string> errors = linesOf(r.err);

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -295,8 +294,8 @@ TEST_F(ProcessFault, ACategoryFolderSwappedDuringTheRunIsNotFollowed) {
 
 // A run of another user is alive although this one may not signal it: its file stays.
 TEST_F(ProcessFault, ALeftoverOfAnotherUsersLiveRunIsKept) {
-    if (::getuid() != 0 || ::getpwuid(65534) == nullptr) {
-        GTEST_SKIP() << "running as another user needs root and the user 65534 (nobody)";
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "running as another user needs root";
     }
     openToOthers(temp.path());
     fs::create_directory(project / "System");
@@ -308,7 +307,7 @@ TEST_F(ProcessFault, ALeftoverOfAnotherUsersLiveRunIsKept) {
                         fs::file_time_type::clock::now() - std::chrono::minutes(2));
     writeBmp(source / "a.bmp", 160, 80);
     ChildSetup setup;
-    setup.asNobody = true;
+    setup.asAnotherUser = true;
     const ChildOutcome r = run({(source / "a.bmp").string()}, setup);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(fs::exists(project / "System/a.png"));

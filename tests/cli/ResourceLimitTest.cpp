@@ -3,7 +3,6 @@
 #include "support/ImageFiles.h"
 
 #include <optional>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -12,7 +11,7 @@ using namespace pelmora::test;
 namespace {
 
 bool threadLimitBinds() {
-    return ::getuid() == 0 && ::getpwuid(65534) != nullptr;
+    return ::getuid() == 0;
 }
 
 class ResourceLimit : public GameProject {
@@ -25,12 +24,12 @@ protected:
         }
     }
 
-    // The run as nobody, with at most `limit` threads of the user where one is given.
+    // The run as another user, with at most `limit` threads of that user where one is given.
     ChildOutcome runLimited(std::vector<std::string> args, std::optional<rlim_t> limit) const {
         openToOthers(temp.path());
         std::filesystem::permissions(project, std::filesystem::perms::all);
         ChildSetup setup;
-        setup.asNobody = true;
+        setup.asAnotherUser = true;
         setup.processLimit = limit;
         // LeakSanitizer's check at exit needs a thread of its own, which the limit forbids.
         setup.environment = {asanOptionsWith("detect_leaks=0")};
@@ -40,11 +39,11 @@ protected:
     static constexpr int kFiles = 12;
 };
 
-// The limit counts the threads of the user; root is exempt, so the run is nobody's. With
+// The limit counts the threads of the user; root is exempt, so the run is another user's. With
 // 1 no worker starts, with 3 two of the four asked for.
 TEST_F(ResourceLimit, ARunWithFewerThreadsThanAskedForFinishesEveryFile) {
     if (!threadLimitBinds()) {
-        GTEST_SKIP() << "a thread limit that binds needs root and the user 65534 (nobody)";
+        GTEST_SKIP() << "a thread limit that binds needs root";
     }
     for (const rlim_t limit : {1, 3}) {
         fs::remove_all(project / "System");
@@ -62,7 +61,7 @@ TEST_F(ResourceLimit, ARunWithFewerThreadsThanAskedForFinishesEveryFile) {
 // start, the run's own thread does it all, with the same bytes.
 TEST_F(ResourceLimit, WhereNoHelperStartsAPhotographGetsTheSameBytes) {
     if (!threadLimitBinds()) {
-        GTEST_SKIP() << "a thread limit that binds needs root and the user 65534 (nobody)";
+        GTEST_SKIP() << "a thread limit that binds needs root";
     }
     const fs::path photo = temp.path() / "kodim01.jpg";
     fs::copy_file(sampleFile("photos/jpeg/kodim01.jpg"), photo);
