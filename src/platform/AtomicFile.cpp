@@ -32,10 +32,13 @@ std::shared_ptr<const OpenFolder> folderOfOrThrow(const std::string& target) {
 }
 
 // A replaced file keeps its permissions; a new one gets the usual ones (0666 less umask).
+// Only a regular file in the folder itself counts, not what a link there points at (a file
+// anywhere, with any mode), and no set-id bit is ever taken over.
 void keepModeOf(const OpenFolder& folder, const std::string& name, int fd) {
     struct stat existing {};
-    if (::fstatat(folder.fd(), name.c_str(), &existing, 0) == 0 && S_ISREG(existing.st_mode)) {
-        (void)::fchmod(fd, existing.st_mode & 07777);
+    if (::fstatat(folder.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(existing.st_mode)) {
+        (void)::fchmod(fd, existing.st_mode & 0777);
     }
 }
 

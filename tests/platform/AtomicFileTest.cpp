@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,37 @@ TEST(AtomicFile, CommitReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(readFileBytes(path), (Bytes{1, 2, 3}));
     EXPECT_EQ(modeOf(path), 0640u);
     EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+// A replaced file's mode comes only from a regular file in the folder, without its set-id
+// bits: a link in its place to a file elsewhere gives nothing of that file's mode.
+TEST(AtomicFile, OnlyARegularFileGivesItsModeAndNeverSetIdBits) {
+    TempDir dir, outside;
+    const auto elsewhere = outside / "tool";
+    writeFileBytes(elsewhere, Bytes{4});
+    std::filesystem::permissions(elsewhere, std::filesystem::perms(06777));
+    const struct {
+        const char* name;
+        std::optional<mode_t> regularMode; // a regular file of that mode, else a link
+        mode_t expected;
+    } cases[] = {{"set-id file", 06755, 0755},
+                 {"link to a set-id file", std::nullopt, 0666 & ~currentUmask()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "Monster.png";
+        std::filesystem::remove(path);
+        if (c.regularMode) {
+            writeFileBytes(path, Bytes{5});
+            ASSERT_EQ(chmod(path.c_str(), *c.regularMode), 0);
+        } else {
+            std::filesystem::create_symlink(elsewhere, path);
+        }
+        writeFileAtomically(path.string(), [](ByteSink& sink) { sink.write(Bytes{6}); });
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(modeOf(path), c.expected);
+        EXPECT_EQ(readFileBytes(elsewhere), Bytes{4});
+        EXPECT_EQ(modeOf(elsewhere), 06777u);
+    }
 }
 
 TEST(AtomicFile, NewFileGetsTheUsualPermissions) {
