@@ -139,7 +139,7 @@ TEST_F(FileNames, APictureBeyondPathMaxUnderRecursionIsReportedAsFailed) {
 }
 
 TEST_F(FileNames, ControlCharactersAreEscapedInTheListing) {
-    const std::string name = "two\nlines\x1b.bmp";
+    const std::string name = "two\nlines\x1b\\\xc2\x9b\x9b.bmp";
     writeBmp(source / name, 160, 80);
     for (const bool dryRun : {true, false}) {
         std::vector<std::string> args{(source / name).string()};
@@ -149,7 +149,7 @@ TEST_F(FileNames, ControlCharactersAreEscapedInTheListing) {
         const ChildOutcome r = run(args);
         EXPECT_EQ(r.exitStatus, 0) << r.err;
         EXPECT_EQ(linesOf(r.out).size(), 2u) << "one line for the file, one for the summary";
-        EXPECT_NE(r.out.find("two\\nlines\\x1b.bmp"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("two\\nlines\\x1b\\\\\\u009b\\x9b.bmp"), std::string::npos) << r.out;
     }
 }
 
