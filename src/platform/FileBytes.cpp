@@ -54,13 +54,14 @@ std::unique_ptr<std::FILE, FileCloser> openRegularFile(const std::string& fileNa
 template <typename Buffer> Buffer readUpTo(const std::string& fileName, std::size_t maxBytes) {
     const std::unique_ptr<std::FILE, FileCloser> file = openRegularFile(fileName);
     Buffer bytes;
-    char chunk[65536];
+    // Off the stack: a run's own thread may have as little as 64 KiB of it.
+    std::vector<char> chunk(65536);
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
         if (got > maxBytes - bytes.size()) {
             throw EReadError("File " + fileName + " is too large");
         }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
     }
     if (std::ferror(file.get())) {
         throwOpenError(fileName);

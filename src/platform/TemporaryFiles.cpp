@@ -69,6 +69,21 @@ bool processIsGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Exclusive probes: any holder, a shared one too, of an flock or a POSIX record lock (which
+// other programs, and flock on some network file systems, take) keeps the file.
+bool heldByAnyone(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return true;
+    }
+    struct flock probe {};
+    probe.l_type = F_WRLCK; // conflicts with every lock
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) == 0 || ::fcntl(fd, F_GETLK, &probe) == 0) {
+        return probe.l_type != F_UNLCK;
+    }
+    return false;
+}
+
 // A live writer holds its file's lock; a process id means nothing in another PID namespace
 // or on another machine, so it only speeds up the removal of files nobody holds. Where
 // locks are not kept, the age is the guard: no write lasts a minute, none an hour. A young
@@ -86,8 +101,7 @@ bool isLeftover(int folderFd, const char* name, pid_t owner) {
     if (fd < 0) {
         return false;
     }
-    // An exclusive probe: any holder, a shared one too, keeps the file.
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool held = heldByAnyone(fd);
     ::close(fd);
     return !held;
 }

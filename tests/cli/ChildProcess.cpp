@@ -61,6 +61,7 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     setLimit(RLIMIT_FSIZE, setup.fileSizeLimit);
     setLimit(RLIMIT_AS, setup.addressLimit);
     setLimit(RLIMIT_NPROC, setup.processLimit);
+    setLimit(RLIMIT_STACK, setup.stackLimit);
     if (setup.asAnotherUser && ::getuid() == 0) {
         const unsigned id = otherUserId();
         if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {

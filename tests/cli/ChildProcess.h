@@ -17,6 +17,7 @@ struct ChildSetup {
     std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE in bytes
     std::optional<rlim_t> addressLimit;  // RLIMIT_AS in bytes
     std::optional<rlim_t> processLimit;  // RLIMIT_NPROC: processes and threads of the user
+    std::optional<rlim_t> stackLimit;    // RLIMIT_STACK in bytes: the main thread's stack
     std::string stdoutFile;              // stdout goes to this file (e.g. /dev/full)
     bool stdoutClosedPipe = false;       // stdout is a pipe nobody reads: writes fail
     bool asAnotherUser = false;          // drop root's rights (see otherUserId)

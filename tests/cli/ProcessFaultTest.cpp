@@ -213,18 +213,20 @@ TEST_F(ProcessFault, TerminationSignalsLeaveNoTemporaryFiles) {
 TEST_F(ProcessFault, LeftoversNobodyHoldsAreSweptAndHeldOnesKept) {
     fs::create_directory(project / "System");
     const pid_t ended = endedProcessId();
+    constexpr int kRecordLock = -1; // a POSIX read lock (fcntl) on the whole file
     const struct {
         pid_t owner;
         int minutesOld;
-        int lock; // the kind of flock another process holds, or none
+        int lock; // the kind of flock another process holds, kRecordLock, or none
         bool swept;
     } cases[] = {
-        {ended, 2, 0, true},        // the leftover of a run that ended
-        {ended, 2, LOCK_EX, false}, // a live run of another container
-        {ended, 2, LOCK_SH, false}, // any holder keeps it, a reader too
-        {ended, 0, 0, false},       // maybe still being written where locks are not kept
-        {::getpid(), 2, 0, false},  // a live run here, where locks are not kept
-        {::getpid(), 120, 0, true}, // too old for any write, whoever made it
+        {ended, 2, 0, true},            // the leftover of a run that ended
+        {ended, 2, LOCK_EX, false},     // a live run of another container
+        {ended, 2, LOCK_SH, false},     // any holder keeps it, a reader too
+        {ended, 2, kRecordLock, false}, // and a holder of another kind of lock
+        {ended, 0, 0, false},           // maybe still being written where locks are not kept
+        {::getpid(), 2, 0, false},      // a live run here, where locks are not kept
+        {::getpid(), 120, 0, true},     // too old for any write, whoever made it
     };
     std::vector<int> locks;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -234,7 +236,13 @@ TEST_F(ProcessFault, LeftoversNobodyHoldsAreSweptAndHeldOnesKept) {
         std::ofstream(file) << "part of an image";
         fs::last_write_time(file, fs::file_time_type::clock::now() -
                                       std::chrono::minutes(cases[i].minutesOld));
-        if (cases[i].lock != 0) {
+        if (cases[i].lock == kRecordLock) {
+            locks.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+            struct flock whole {};
+            whole.l_type = F_RDLCK;
+            whole.l_whence = SEEK_SET;
+            ASSERT_EQ(::fcntl(locks.back(), F_SETLK, &whole), 0);
+        } else if (cases[i].lock != 0) {
             locks.push_back(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
             ASSERT_EQ(::flock(locks.back(), cases[i].lock), 0);
         }

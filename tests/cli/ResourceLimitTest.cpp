@@ -2,6 +2,7 @@
 #include "GameProject.h"
 #include "support/ImageFiles.h"
 
+#include <cstring>
 #include <optional>
 #include <unistd.h>
 
@@ -25,12 +26,14 @@ protected:
     }
 
     // The run as another user, with at most `limit` threads of that user where one is given.
-    ChildOutcome runLimited(std::vector<std::string> args, std::optional<rlim_t> limit) const {
+    ChildOutcome runLimited(std::vector<std::string> args, std::optional<rlim_t> limit,
+                            std::optional<rlim_t> stack = std::nullopt) const {
         openToOthers(temp.path());
         std::filesystem::permissions(project, std::filesystem::perms::all);
         ChildSetup setup;
         setup.asAnotherUser = true;
         setup.processLimit = limit;
+        setup.stackLimit = stack;
         // LeakSanitizer's check at exit needs a thread of its own, which the limit forbids.
         setup.environment = {asanOptionsWith("detect_leaks=0")};
         return run(std::move(args), setup);
@@ -55,6 +58,24 @@ TEST_F(ResourceLimit, ARunWithFewerThreadsThanAskedForFinishesEveryFile) {
             EXPECT_TRUE(fs::exists(project / "System" / name)) << "limit " << limit << ": " << name;
         }
     }
+}
+
+// Where no thread can start, the run's own thread reads and converts every file, also on
+// the smallest stack a user may set (64 KiB): no big buffer lives on the stack.
+TEST_F(ResourceLimit, WhereNoThreadStartsASmallStackIsEnough) {
+    if (!threadLimitBinds()) {
+        GTEST_SKIP() << "a thread limit that binds needs root";
+    }
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program's frames are larger";
+#endif
+    const fs::path photo = temp.path() / "kodim02.jpg";
+    fs::copy_file(sampleFile("photos/jpeg/kodim02.jpg"), photo);
+    const ChildOutcome r = runLimited(
+        {"--jobs", "1", "--category", "Picture", photo.string(), source.string()}, 1, 64u << 10);
+    EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(fs::exists(project / "Picture/kodim02.png"));
 }
 
 // A photograph's fit and remap lend their work to idle cores; where no helper thread can
