@@ -414,6 +414,27 @@ TEST_F(ProcessFault, UnderAMemoryLimitManyJobsImportWhatOneJobImports) {
     }
 }
 
+// A short run once padded the heap for speed: a photograph alone then failed under a limit
+// that a run of five imported it under. Any number of files and jobs imports under it.
+TEST_F(ProcessFault, UnderATightLimitALonePhotographImportsAsInALongerRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    copyPhotos(source, 5);
+    ChildSetup setup;
+    setup.addressLimit = 20u << 20;
+    for (const bool alone : {true, false}) {
+        for (const char* jobs : {"1", "8"}) {
+            SCOPED_TRACE(std::string(alone ? "alone" : "five") + ", --jobs " + jobs);
+            fs::remove_all(project / "Picture");
+            const fs::path files = alone ? source / "kodim01.jpg" : source;
+            const ChildOutcome r =
+                run({"--jobs", jobs, "--category", "Picture", files.string()}, setup);
+            EXPECT_EQ(r.exitStatus, 0) << r.err;
+        }
+    }
+}
+
 // A thread's own heap reserves more address space than a limit may give. Where that fails,
 // the allocator must not ask again at every allocation, mapping each block on its own: six
 // photographs took ten times as long. Counted, not timed: the failed requests for memory.
