@@ -4,11 +4,14 @@
 #include "colour/FittedRemap.h"
 #include "colour/KMeansRefine.h"
 
+#include "PngPhoto.h"
 #include "platform/SpareCores.h"
 #include "support/BitmapDigest.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <thread>
@@ -88,6 +91,37 @@ TEST(KMeansRefine, AnEmptiedEntryTakesAColorThatIsNotAlone) {
     expectPoint(palette[2], {20, 0, 0}, "entry 2 takes the worst served of entry 0");
 }
 
+// Idle cores share the colours of each pass out, and each part says whether a colour of its
+// own changed entry; a pass goes on while any did. Here after the first pass only colours of
+// the first part move, between two heavy clusters that never do: the passes, and so the
+// palette, are those of one core in every run, whichever part ends last.
+TEST(KMeansRefine, IdleCoresGiveTheSamePassesRunAfterRun) {
+    constexpr int kPerPart = 4096;
+    std::vector<WeightedColor> colors;
+    for (int i = 0; i < kPerPart; ++i) { // a light ramp, most of it above the middle
+        const float v = 96.0f + float(i % 120);
+        colors.push_back({{v, v, float(i % 7)}, 1});
+    }
+    for (int i = 0; i < 2 * kPerPart; ++i) { // heavy clusters at either end
+        const float v = i < kPerPart ? float(i % 4) : 255.0f - float(i % 4);
+        colors.push_back({{v, v, float(i % 5)}, 40});
+    }
+    const auto refined = [&] {
+        std::vector<ColorPoint> palette = {{0, 0, 0}, {255, 255, 255}};
+        std::vector<int> entryOf(colors.size(), 0);
+        refineByKMeans(palette, colors, entryOf, 8);
+        return entryOf;
+    };
+    std::vector<int> alone;
+    {
+        const WithoutHelpers oneCore;
+        alone = refined();
+    }
+    for (int run = 0; run < 20; ++run) {
+        ASSERT_EQ(refined(), alone) << "run " << run;
+    }
+}
+
 // Grey 119 between black and white: every pixel carries its error on, but no channel more
 // than 8 levels, so no pixel ever asks for more than 127 and all stay black. A larger bound
 // (or none) lets the carried error pile up past the middle.
@@ -121,6 +155,27 @@ TEST(FittedRemap, IdleCoresDoNotChangeTheIndices) {
             allBusy.push_back(std::make_unique<BusyCore>());
         }
         EXPECT_EQ(remapped(TDitherKind(kind)), withIdleCores) << "dither kind " << kind;
+    }
+}
+
+// A photograph of 301 rows is remapped in two bands that do not split it evenly: every row
+// is remapped, the last ones too, and with entry 0 kept out no pixel is left at index 0
+// (which the game would show as a hole).
+TEST(ReduceBestQuality, EveryRowIsRemappedWhenTheBandsDoNotDivideTheHeight) {
+    const std::optional<Bitmap> photo = readPng24(sampleFile("photos/png/kodim23.png"));
+    ASSERT_TRUE(photo);
+    for (const int height : {301, 389}) {
+        Bitmap cut(photo->width(), height);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(cut.scanLine(y), photo->scanLine(y), std::size_t(photo->width()) * 3);
+        }
+        const auto reduced =
+            reduceBestQuality(cut, dkFloydSteinberg, SeeThroughMask(cut.width(), cut.height()));
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = 0; x < cut.width(); ++x) {
+                ASSERT_NE(reduced->pixelIndex(x, y), 0u) << height << " rows: " << x << "," << y;
+            }
+        }
     }
 }
 
