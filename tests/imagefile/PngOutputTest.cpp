@@ -184,6 +184,9 @@ TEST(PngOutput, TransparencyChunkMarksTheFirstEntryOfTheTransparentColor) {
 // only guess at indices. The tRNS entry must stay within the palette.
 TEST(PngOutput, CompactLayoutEndsThePaletteAtItsLastEntryInUseAndLeavesRowsUnfiltered) {
     const auto eight = [](int x, int y) { return std::uint8_t((x + 3 * y) % 8); };
+    // The highest index in use only in the last column, or only in the last pixel.
+    const auto lastColumn = [](int x, int y) { return std::uint8_t(x == 89 && y == 30 ? 12 : 3); };
+    const auto lastPixel = [](int x, int y) { return std::uint8_t(x == 89 && y == 59 ? 9 : 2); };
     struct Case {
         const char* name;
         std::uint8_t (*pattern)(int, int);
@@ -195,6 +198,8 @@ TEST(PngOutput, CompactLayoutEndsThePaletteAtItsLastEntryInUseAndLeavesRowsUnfil
         {"transparent at entry 0", eight, 0, 8},
         {"transparent past the pixels", eight, 20, 21},
         {"every entry", noise, std::nullopt, 256},
+        {"highest in the last column", lastColumn, std::nullopt, 13},
+        {"highest in the last pixel", lastPixel, std::nullopt, 10},
     };
     TempDir dir;
     for (const Case& c : cases) {
