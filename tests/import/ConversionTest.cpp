@@ -121,6 +121,64 @@ TEST_F(ConversionTest, TwoHundredFiftySixColorsStayExactWithAChosenColor) {
     }
 }
 
+// First-entry on a source without alpha, key colour or black whose colours fit: black goes
+// first, unused, as in the classic palette, and the image's colours follow in the order they
+// first appear.
+TEST_F(ConversionTest, FirstEntryPutsAnUnusedBlackBeforeTheImagesOwnColors) {
+    settings.transparent.kind = TransparentChoice::firstEntry;
+    const Color colors[] = {makeColor(200, 100, 50), makeColor(10, 200, 30), makeColor(90, 90, 90),
+                            makeColor(250, 250, 0)};
+    for (const TPaletteQuality quality : {TPaletteQuality::classic, TPaletteQuality::best}) {
+        SCOPED_TRACE("quality " + std::to_string(int(quality)));
+        settings.quality = quality;
+        SourceImage source;
+        source.bitmap = std::make_unique<Bitmap>(8, 4);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                source.bitmap->setPixel(x, y, colors[(x / 2 + y) % 4]);
+            }
+        }
+        const Conversion conversion = decideConversion(std::move(source), settings);
+        const Bitmap& working = *conversion.working;
+        EXPECT_TRUE(conversion.decision.exact());
+        EXPECT_EQ(working.palette()[0].color(), kBlack);
+        for (std::size_t i = 0; i < std::size(colors); ++i) {
+            EXPECT_EQ(working.palette()[i + 1].color(), colors[i]) << "entry " << i + 1;
+        }
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                EXPECT_NE(working.pixelIndex(x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Top-left on a pixel that is shown but not wholly opaque (alpha 200): its own colour is
+// left out, with every pixel of that colour, not the colour it shows over white.
+TEST_F(ConversionTest, TopLeftTakesAHalfClearPixelsOwnColor) {
+    test::TempDir dir;
+    const std::string path = (dir / "soft.png").string();
+    const auto orange = [](int x, int y) { return (x + y) % 3 == 0; };
+    test::writeWithLibpng(path, 8, 8, 4, [&](int x, int y) {
+        return orange(x, y)
+                   ? std::array<std::uint8_t, 4>{200, 100, 50, std::uint8_t(x + y == 0 ? 200 : 255)}
+                   : std::array<std::uint8_t, 4>{20, 40, 60, 255};
+    });
+    settings.transparent.kind = TransparentChoice::topLeft;
+    for (const TPaletteQuality quality : {TPaletteQuality::classic, TPaletteQuality::best}) {
+        SCOPED_TRACE("quality " + std::to_string(int(quality)));
+        settings.quality = quality;
+        const Conversion conversion = decideConversion(loadSourceImage(path), settings);
+        const Bitmap& working = *conversion.working;
+        EXPECT_EQ(working.palette()[0].color(), makeColor(200, 100, 50));
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                EXPECT_EQ(working.pixelIndex(x, y) == 0, orange(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
 // An opaque source under its own transparency: 255 entries are fitted and entry 0 holds a
 // colour no pixel has. Golden digests hold the bytes, since a fit of 256 entries that then
 // gives entry 0 up would also leave index 0 unused, only with one fitted colour fewer.
