@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pelmora;
 using namespace pelmora::test;
@@ -33,4 +38,26 @@ TEST(DeferredSync, SkipsRemovedFilesAndNamesTheOneItCannotReach) {
     EXPECT_EQ(refusals[0].path, kept.string());
     EXPECT_NE(refusals[0].message.find(std::strerror(ELOOP)), std::string::npos)
         << refusals[0].message;
+}
+
+// A pipe put in a written file's place does not keep the run waiting for a writer. Should
+// the sync wait all the same, a writer comes after a bound far above any plausible slowness,
+// so that the test fails instead of hanging.
+TEST(DeferredSync, APipeInAFilesPlaceDoesNotKeepItWaiting) {
+    TempDir dir;
+    const auto written = dir / "Title.png";
+    DeferredSync durable;
+    writeFileAtomically(written.string(), [](ByteSink& sink) { sink.write(Bytes{1}); });
+    std::filesystem::remove(written);
+    ASSERT_EQ(::mkfifo(written.c_str(), 0600), 0) << std::strerror(errno);
+    std::future<std::vector<DeferredSync::Refusal>> synced =
+        std::async(std::launch::async, [&] { return durable.syncEach(); });
+    const bool waited = synced.wait_for(std::chrono::seconds(60)) == std::future_status::timeout;
+    if (waited) {
+        const int writer = ::open(written.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        synced.wait();
+        ::close(writer);
+    }
+    EXPECT_FALSE(waited) << "the sync waited for a writer to the pipe";
+    synced.get();
 }
