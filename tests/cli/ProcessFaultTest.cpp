@@ -403,14 +403,18 @@ TEST_F(ProcessFault, UnderAMemoryLimitManyJobsImportWhatOneJobImports) {
     GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
 #endif
     copyPhotos(source, 6);
-    ChildSetup setup;
-    setup.addressLimit = 64u << 20; // where eight default thread stacks alone would not fit
-    for (const char* jobs : {"1", "2", "4", "8", "8"}) {
-        fs::remove_all(project / "Picture");
-        const ChildOutcome r =
-            run({"--jobs", jobs, "--category", "Picture", source.string()}, setup);
-        ASSERT_FALSE(r.hung);
-        EXPECT_EQ(r.exitStatus, 0) << "--jobs " << jobs << ": " << r.err;
+    // 64 MiB, where eight default thread stacks alone would not fit; 20 MiB, where eight
+    // jobs run short on most files and only one job at a time gets them through.
+    for (const rlim_t limit : {64u << 20, 20u << 20}) {
+        ChildSetup setup;
+        setup.addressLimit = limit;
+        for (const char* jobs : {"1", "2", "4", "8", "8"}) {
+            fs::remove_all(project / "Picture");
+            const ChildOutcome r =
+                run({"--jobs", jobs, "--category", "Picture", source.string()}, setup);
+            ASSERT_FALSE(r.hung);
+            EXPECT_EQ(r.exitStatus, 0) << (limit >> 20) << " MiB, --jobs " << jobs << ": " << r.err;
+        }
     }
 }
 
