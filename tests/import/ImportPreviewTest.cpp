@@ -3,12 +3,15 @@
 #include "import/ImportPreview.h"
 #include "colour/ShownError.h"
 #include "imagefile/Picture.h"
+#include "import/ImportRun.h"
 #include "platform/Exceptions.h"
+#include "support/LibpngReader.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 using namespace pelmora;
 
@@ -56,6 +59,29 @@ TEST(ImportPreviewTest, FactsUseTheDryRunsWords) {
         EXPECT_EQ(preview.indexZeroSeeThrough(), c.category != itPanorama) << c.source;
         EXPECT_GT(preview.shownColors, 1u) << facts;
     }
+}
+
+// With the chooser, the preview shows what a run writes when nobody answers it: the
+// start settled at entry 0. Here 256 colours without black leave no room to put black
+// first, so the start's nearest colour has to move there.
+TEST(ImportPreviewTest, TheChoosersStartIsSettledAsTheImportSettlesIt) {
+    registerPictureFormats();
+    test::TempDir dir;
+    const std::filesystem::path source = dir / "full.png";
+    test::writeWithLibpng(source, 16, 16, 3, [](int x, int y) {
+        const int i = y * 16 + x;
+        return std::array<std::uint8_t, 4>{std::uint8_t(i), std::uint8_t(255 - i),
+                                           std::uint8_t(i * 7), 255};
+    });
+    std::filesystem::create_directory(dir / "Game");
+    std::ofstream(dir / "Game" / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
+    ImportSettings settings;
+    settings.transparent.kind = TransparentChoice::choose;
+    settings.projectFolder = (dir / "Game").string();
+    ImportRunObserver nobodyAnswers;
+    ImportRun(settings, {{itPicture, source.string()}}).run(nobodyAnswers);
+    const ImportPreview preview = previewImport(source.string(), itPicture, settings);
+    EXPECT_EQ(preview.bytes, test::readFileBytes(dir / "Game" / "Picture" / "full.png"));
 }
 
 TEST(ImportPreviewTest, RefusesSettingsARunRefuses) {
