@@ -224,6 +224,21 @@ TEST_F(PreviewWindowTest, FollowsTheImportOptionsAndKeepsOnlyTheLatest) {
     EXPECT_TRUE(form.FactsLbl->text().contains(QStringLiteral("PSNR")));
 }
 
+// A move to the next file while the first is still converted: the first one's result comes
+// in first, after the move, and is dropped; the only preview shown is the file in view.
+TEST(PreviewModel, AResultForAFileNoLongerInViewIsDropped) {
+    PreviewModel model([] { return ImportSettings{}; });
+    const std::vector<std::string> files = {test::sampleFile("photos/jpeg/kodim01.jpg").string(),
+                                            test::sampleFile("jpeg/ljt_testorig.jpg").string()};
+    std::vector<std::string> shown;
+    QObject::connect(&model, &PreviewModel::previewReady,
+                     [&] { shown.push_back(model.preview()->sourcePath); });
+    model.setFiles(itPicture, files, 0); // the first conversion starts at once
+    model.next();                        // before its result can come in
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.busy(); }, kPatienceMs));
+    EXPECT_EQ(shown, std::vector<std::string>{files[1]});
+}
+
 TEST_F(PreviewWindowTest, NothingToPreviewInAnEmptyListAndAFileThatFailsSaysWhy) {
     main.setPopupTarget(main.list(itPicture));
     main.ListPopupPopup(main.list(itPicture));
