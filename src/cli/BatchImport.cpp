@@ -120,6 +120,7 @@ void BatchListing::listLine(const ImportOutcome& r, const std::string& sourcePat
         std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,
                      uncategorizedReason(r.width, r.height, options_.maker2003).c_str());
         break;
+    case ImportOutcome::Kept: // said on standard error, as the problems are
     case ImportOutcome::Rejected:
     case ImportOutcome::NotExported:
     case ImportOutcome::Failed:
