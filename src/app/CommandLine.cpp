@@ -44,8 +44,9 @@ std::string windowDescription() {
 projects. Its window sorts PNG, GIF, JPEG, BMP, ICO and XYZ files by their pixel
 size into the game's resource categories (CharSet, ChipSet, FaceSet, ...), and
 "Import now!" gives each file a palette of 256 colours with the transparent colour
-at entry 0 and writes it into the chosen game project. Without an option, the
-window opens.)";
+at entry 0 and writes it into the chosen game project; it asks before it replaces
+a file of the project, and a file it replaces goes to the trash. Without an
+option, the window opens.)";
 }
 
 std::string windowHelpClosing() {

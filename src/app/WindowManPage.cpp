@@ -18,6 +18,12 @@ list's menu, or Space, shows a file beside what the game will show of it with th
 options, before anything is written; Right and Left move through the list. F1 opens the
 About window.
 
+Before "Import now!" writes anything, it lists the files of the project that the import
+would replace, and asks. "Replace" puts a copy of each into the user's trash first (see
+ENVIRONMENT), from where a file manager's "Restore" brings it back; a file the trash
+cannot take is not replaced, and the import stops there, saying why. "Keep the project's
+files" leaves them as they are and imports only the other files; "Cancel" imports nothing.
+
 The list of game projects starts in the projects folder of an RPG Maker 2000 installed
 under Wine (see FILES); "..." beside it chooses any other folder.
 
@@ -48,7 +54,11 @@ ManPage windowManPage() {
          .terms = {{"WINEPREFIX",
                     "The Wine prefix whose RPG Maker 2000 installation gives the first "
                     "folder of game projects; without it, ~/.wine."},
-                   {"HOME", "The home folder, for ~/.wine."}}},
+                   {"XDG_DATA_HOME",
+                    "The folder of the user's trash, $XDG_DATA_HOME/Trash, which takes the "
+                    "files of the project that an import replaces; without it, "
+                    "~/.local/share/Trash."},
+                   {"HOME", "The home folder, for ~/.wine and ~/.local/share/Trash."}}},
         {.title = "FILES",
          .text = "These are only read, never written.",
          .terms =

@@ -66,6 +66,8 @@ public:
 
 private:
     void report(const ImportOutcome& r, const std::string& path) const;
+    void reportProjectFile(const ImportOutcome& r, const std::string& path,
+                           const std::string& output) const;
     void listLine(const ImportOutcome& r, const std::string& path) const;
     void count(const ImportOutcome& r);
 
@@ -102,6 +104,27 @@ void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath)
         std::fprintf(err_, kReplacedWarning, path.c_str(), escapedName(r.replaces).c_str(),
                      output.c_str());
     }
+    reportProjectFile(r, path, output);
+}
+
+// What became of the project's own file where the output replaced it or would have: said
+// also with --quiet, as nothing the user made may go without a word.
+void BatchListing::reportProjectFile(const ImportOutcome& r, const std::string& path,
+                                     const std::string& output) const {
+    const bool dryRun = options_.dryRun;
+    if (r.kind == ImportOutcome::Kept) {
+        std::fprintf(err_,
+                     dryRun ? "would keep: %s is in the project already; %s would not be imported\n"
+                            : "kept: %s is in the project already; %s not imported\n",
+                     output.c_str(), path.c_str());
+    } else if (r.replacesProjectFile && dryRun) {
+        std::fprintf(err_, "would replace: %s\n", output.c_str());
+    } else if (!r.trashedAs.empty()) {
+        std::fprintf(err_, "replaced: %s; the earlier file is in the trash as %s\n", output.c_str(),
+                     escapedName(r.trashedAs).c_str());
+    } else if (r.replacesProjectFile) {
+        std::fprintf(err_, "replaced: %s was in the project already\n", output.c_str());
+    }
 }
 
 void BatchListing::listLine(const ImportOutcome& r, const std::string& sourcePath) const {
@@ -120,6 +143,7 @@ void BatchListing::listLine(const ImportOutcome& r, const std::string& sourcePat
         std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,
                      uncategorizedReason(r.width, r.height, options_.maker2003).c_str());
         break;
+    case ImportOutcome::Kept: // said on standard error, as the problems are
     case ImportOutcome::Rejected:
     case ImportOutcome::NotExported:
     case ImportOutcome::Failed:
@@ -133,6 +157,8 @@ void BatchListing::count(const ImportOutcome& r) {
     }
     counts.imported += r.kind == ImportOutcome::Imported || r.kind == ImportOutcome::Planned;
     counts.replaced += !r.replaces.empty();
+    counts.replacedProjectFiles += r.replacesProjectFile;
+    counts.kept += r.kind == ImportOutcome::Kept;
     counts.uncategorized += r.kind == ImportOutcome::Uncategorized;
     counts.rejected += r.kind == ImportOutcome::Rejected;
     counts.failed += r.kind == ImportOutcome::Failed || r.kind == ImportOutcome::NotExported;
@@ -179,7 +205,7 @@ BatchCounts BatchImport::run() {
 }
 
 int exitStatusOf(const BatchCounts& counts) {
-    return counts.uncategorized + counts.rejected + counts.failed == 0 ? 0 : 1;
+    return counts.uncategorized + counts.rejected + counts.kept + counts.failed == 0 ? 0 : 1;
 }
 
 } // namespace pelmora

@@ -14,7 +14,9 @@ struct BatchCounts {
     int uncategorized = 0;
     int rejected = 0;
     int failed = 0;
-    int replaced = 0; // imported, but replaced by a later file of the same output name
+    int replaced = 0;             // imported, but replaced by a later file of the same output name
+    int replacedProjectFiles = 0; // imported (or planned) over a file the project had
+    int kept = 0;                 // not imported: the project's file of that name stays
     double seconds = 0;
 };
 
@@ -35,7 +37,8 @@ private:
     std::FILE* err_;
 };
 
-// The exit status of a finished batch: 0 when every file went in, else 1.
+// The exit status of a finished batch: 0 when every file went in, else 1 (a kept file did
+// not go in).
 int exitStatusOf(const BatchCounts& counts);
 
 } // namespace pelmora

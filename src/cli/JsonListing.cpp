@@ -62,6 +62,12 @@ std::string jsonFileLine(const ImportOutcome& r, const std::string& source, bool
     if (!r.replaces.empty()) {
         putText(line, "replaces", r.replaces);
     }
+    if (r.replacesProjectFile) {
+        line["replaces_project_file"] = true;
+    }
+    if (!r.trashedAs.empty()) {
+        putText(line, "trashed_as", r.trashedAs);
+    }
     return lineOf(line);
 }
 
@@ -75,7 +81,8 @@ std::string jsonSummaryLine(const BatchCounts& c, bool dryRun) {
     const Json line = {{"type", "summary"},      {"dry_run", dryRun},
                        {"imported", c.imported}, {"uncategorized", c.uncategorized},
                        {"rejected", c.rejected}, {"failed", c.failed},
-                       {"replaced", c.replaced}, {"seconds", c.seconds}};
+                       {"replaced", c.replaced}, {"replaced_project_files", c.replacedProjectFiles},
+                       {"kept", c.kept},         {"seconds", c.seconds}};
     return lineOf(line);
 }
 

@@ -13,13 +13,14 @@ namespace pelmora {
 
 // {"type":"file","source":...,"output":...,"category":...,"width":...,"height":...,
 //  "transparent":...,"colors":...,"outcome":...,"message":...}; unknown values are null.
+// "replaces_project_file":true and "trashed_as" follow where they apply.
 std::string jsonFileLine(const ImportOutcome& outcome, const std::string& source, bool maker2003);
 
 // {"type":"problem","message":...}: a path of the command line that could not be looked at.
 std::string jsonProblemLine(const std::string& message);
 
 // {"type":"summary","dry_run":...,"imported":...,"uncategorized":...,"rejected":...,
-//  "failed":...,"replaced":...,"seconds":...}
+//  "failed":...,"replaced":...,"replaced_project_files":...,"kept":...,"seconds":...}
 std::string jsonSummaryLine(const BatchCounts& counts, bool dryRun);
 
 } // namespace pelmora

@@ -12,6 +12,8 @@ const char* outcomeName(ImportOutcome::Kind kind) {
         return "imported";
     case ImportOutcome::Planned:
         return "planned";
+    case ImportOutcome::Kept:
+        return "kept";
     case ImportOutcome::Uncategorized:
         return "uncategorized";
     case ImportOutcome::Rejected:

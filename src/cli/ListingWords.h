@@ -15,7 +15,7 @@ std::string categoryName(TImgType type);
 
 // transparentText and colorsText: ConversionWords, which the preview shares.
 
-// "imported", "planned", "uncategorized", "rejected" or "failed".
+// "imported", "planned", "kept", "uncategorized", "rejected" or "failed".
 const char* outcomeName(ImportOutcome::Kind kind);
 
 } // namespace pelmora

@@ -102,12 +102,21 @@ void applyCategory(ParsedOptions& parsed, const std::string& value) {
     options.maker2003 = options.maker2003 || isMaker2003Only(*options.category);
 }
 
+// --no-clobber and --backup ask for two different things.
+void applyExistingFiles(ParsedOptions& parsed, TExistingFiles choice) {
+    TExistingFiles& existing = parsed.options.settings.existingFiles;
+    if (existing != TExistingFiles::replace && existing != choice) {
+        throw UsageError("--no-clobber and --backup cannot be used together");
+    }
+    existing = choice;
+}
+
 std::string text(const char* s) {
     return s;
 }
 
 // clang-format off
-const std::array<OptionInfo, 16> kOptions = {{
+const std::array<OptionInfo, 18> kOptions = {{
     {"--project", nullptr, [] { return text("DIR"); },
      [] { return text("the game project folder (the one holding RPG_RT.ini)"); },
      [](ParsedOptions& p, const std::string& v) { p.options.settings.projectFolder = v; }},
@@ -160,6 +169,16 @@ const std::array<OptionInfo, 16> kOptions = {{
                       "BattleWeapon, System2); naming one of them, or Frame, with --category "
                       "implies it"); },
      [](ParsedOptions& p, const std::string&) { p.options.maker2003 = true; }},
+    {"--no-clobber", nullptr, nullptr,
+     [] { return text("keep every file the project has already: a file whose output would "
+                      "replace one is not imported, and is listed as kept"); },
+     [](ParsedOptions& p, const std::string&) { applyExistingFiles(p, TExistingFiles::keep); }},
+    {"--backup", nullptr, nullptr,
+     [] { return text("put a copy of each file of the project that an output replaces into the "
+                      "user's trash first ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash), "
+                      "from where a file manager restores it; a file the trash cannot take is "
+                      "not replaced and fails"); },
+     [](ParsedOptions& p, const std::string&) { applyExistingFiles(p, TExistingFiles::trash); }},
     {"--recursive", "-r", nullptr, [] { return text("take image files from sub-folders too"); },
      [](ParsedOptions& p, const std::string&) { p.options.recursive = true; }},
     {"--jobs", "-j", [] { return text("N"); },

@@ -52,21 +52,27 @@ colour, with all its pixels.
 
 --json writes standard output as one JSON object a line: for each file
 {"type":"file"} with its source, output, category, width, height, transparent
-and colors (as --dry-run says them), outcome (imported, planned, uncategorized,
-rejected or failed) and message, null where not known; for a path that could
+and colors (as --dry-run says them), outcome (imported, planned, kept,
+uncategorized, rejected or failed) and message, null where not known, and
+"replaces_project_file":true and "trashed_as" where so; for a path that could
 not be looked at {"type":"problem"} with its message; and last
 {"type":"summary"} with the counts. Text that is not UTF-8 is written with
 U+FFFD and its key listed in "not_utf8". Problems also go to standard error as
 text.
 
-An existing output file of the same name is replaced; where two sources give
-the same output file, the later one on the command line wins. The game looks a
-resource up as .bmp, then .png, then .xyz: a warning names an older file that
-it would show instead of the one written.
+An output file that the project has already is replaced, as cp replaces one,
+and a line on standard error says so ("replaced: FILE was in the project
+already"), also with --quiet; --dry-run says "would replace: FILE".
+--no-clobber keeps the project's file instead ("kept: ..."), and --backup puts
+a copy of it into the trash before it is replaced, so that a file manager can
+restore it. Where two sources give the same output file, the later one on the
+command line wins; that is no file of the project. The game looks a resource
+up as .bmp, then .png, then .xyz: a warning names an older file that it would
+show instead of the one written.
 
 Exit status: 0 when every file was imported, 1 when some were rejected,
-uncategorized or failed (the others are still written), 2 for a usage error or
-a folder that is not a game project.
+uncategorized, kept or failed (the others are still written), 2 for a usage
+error or a folder that is not a game project.
 )";
 
 // Each option of the table: its names and value, then its text in words wrapped below.

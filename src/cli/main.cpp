@@ -34,11 +34,15 @@ void printSummary(const BatchCounts& c, const CliOptions& options) {
     }
     const bool dryRun = options.dryRun;
     // Named only when it happened, so that the usual line stays as it was.
-    const std::string replaced =
-        c.replaced > 0 ? ", replaced by a later file " + std::to_string(c.replaced) : "";
+    const auto named = [](const char* what, int count) {
+        return count > 0 ? ", " + std::string(what) + " " + std::to_string(count) : std::string();
+    };
+    const std::string rare = named("replaced by a later file", c.replaced) +
+                             named("replaced project files", c.replacedProjectFiles) +
+                             named("kept project files", c.kept);
     std::printf("%s %d, uncategorized %d, rejected %d, failed %d%s, in %.2f s\n",
                 dryRun ? "would import" : "imported", c.imported, c.uncategorized, c.rejected,
-                c.failed, replaced.c_str(), c.seconds);
+                c.failed, rare.c_str(), c.seconds);
 }
 
 // A closed pipe or a file-size limit make the write fail instead of ending the process, so

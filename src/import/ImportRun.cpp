@@ -11,17 +11,19 @@
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
 #include "platform/FolderLock.h"
+#include "platform/OpenFolder.h"
 #include "platform/Paths.h"
 #include "platform/SpareCores.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 #include "project/ProjectInfos.h"
 
 #include <exception>
+#include <fcntl.h>
 #include <memory>
 #include <new>
 #include <shared_mutex>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 
 namespace pelmora {
@@ -84,6 +86,18 @@ void checkProject(const std::string& folder) {
     TProjectInfos(folder, TProjectInfos::Icons::skip).CheckValid();
 }
 
+// The project's file stays until the trash holds its copy, made while the new file waits
+// under its temporary name: the trash may be on another file system.
+std::string copiedToTrash(const OpenFolder& folder, const std::string& name,
+                          const std::string& output) {
+    try {
+        return copyToTrash(folder, name);
+    } catch (const EWriteError& e) {
+        throw EWriteError(output +
+                          " is not replaced: the trash cannot take the earlier file: " + e.what());
+    }
+}
+
 std::string fileMessage(const char* format, const std::string& path) {
     return formatText(format, {lastPathComponent(path)});
 }
@@ -97,25 +111,6 @@ std::string memoryMessage(const ImportOutcome& outcome) {
            ", even converting one file at a time; free memory or raise the memory limit "
            "(ulimit -v) and import it again";
 }
-
-// Remembers which source each output of the run came from, to tell when a later source
-// replaces an earlier one's output. The game's file lookup ignores letter case, and so does
-// this, so that a dry run, which creates no file to match, tells the same.
-class OutputSources {
-public:
-    void note(const std::string& sourcePath, ImportOutcome& outcome) {
-        if (outcome.kind != ImportOutcome::Imported && outcome.kind != ImportOutcome::Planned) {
-            return;
-        }
-        auto [it, inserted] = sources_.try_emplace(asciiLower(outcome.output), sourcePath);
-        if (!inserted) {
-            outcome.replaces = std::exchange(it->second, sourcePath);
-        }
-    }
-
-private:
-    std::unordered_map<std::string, std::string> sources_;
-};
 
 } // namespace
 
@@ -249,11 +244,35 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
     file.conversion = {};
 }
 
+// Something is where the output goes that no earlier file of the run wrote: the project's
+// own file. `folder` is AT_FDCWD where `name` is the whole path.
+bool ImportRun::holdsProjectFile(int folder, const std::string& name,
+                                 const std::string& output) const {
+    return !sources_.gave(output) && entryExists(folder, name);
+}
+
+// Settles the file as kept where it would replace a file of the project that the settings
+// keep.
+bool ImportRun::keeps(Prepared& file, bool onProjectFile) const {
+    if (onProjectFile && settings_.existingFiles == TExistingFiles::keep) {
+        file.settle(ImportOutcome::Kept, kKeptMessage);
+        return true;
+    }
+    return false;
+}
+
+// A dry run tells what the real one would do with the project's files.
+void ImportRun::plan(const ImportJob& job, Prepared& file) {
+    ImportOutcome& outcome = file.outcome;
+    outcome.output = outputFileFor(job.sourcePath, outcome.category, settings_, folders_);
+    const bool onProjectFile = holdsProjectFile(AT_FDCWD, outcome.output, outcome.output);
+    outcome.replacesProjectFile = onProjectFile && !keeps(file, onProjectFile);
+}
+
 void ImportRun::commit(const ImportJob& job, Prepared& file) {
     if (file.settled) {
         if (file.outcome.kind == ImportOutcome::Planned) {
-            file.outcome.output =
-                outputFileFor(job.sourcePath, file.outcome.category, settings_, folders_);
+            plan(job, file);
         }
         return;
     }
@@ -267,9 +286,22 @@ void ImportRun::commit(const ImportJob& job, Prepared& file) {
     // Resolved now, so that an earlier file of the same name decides its letter case.
     ImportOutcome& outcome = file.outcome;
     outcome.output = outputFileFor(job.sourcePath, outcome.category, settings_, folders_);
-    writeFileAtomically(outputs_->of(outcome.category), lastPathComponent(outcome.output), bytes);
+    const std::shared_ptr<const OpenFolder>& folder = outputs_->of(outcome.category);
+    const std::string name = lastPathComponent(outcome.output);
+    const bool onProjectFile = holdsProjectFile(folder->fd(), name, outcome.output);
+    if (keeps(file, onProjectFile)) {
+        return;
+    }
+    AtomicFile written(folder, name);
+    written.write(bytes);
+    std::string trashedAs = onProjectFile && settings_.existingFiles == TExistingFiles::trash
+                                ? copiedToTrash(*folder, name, outcome.output)
+                                : std::string();
+    written.commit();
     folders_.added(outcome.output);
     outcome.kind = ImportOutcome::Imported;
+    outcome.replacesProjectFile = onProjectFile;
+    outcome.trashedAs = std::move(trashedAs);
     outcome.shadowedBy = shadowingFile(outcome.output, folders_).value_or(std::string());
 }
 
@@ -340,7 +372,7 @@ bool ImportRun::run(ImportRunObserver& observer) {
     // Declared after the files, so that its workers stop before the files go.
     OrderedPipeline pipeline(jobs_.size(), threads_, asksChooser() ? kChooserWindow : 2 * threads_,
                              [&](std::size_t i) { prepare(jobs_[i], files[i]); });
-    OutputSources sources;
+    sources_ = {};
     bool cancelled = false;
     for (std::size_t i = 0; i < jobs_.size() && !(cancelled = observer.cancelRequested()); ++i) {
         try {
@@ -361,7 +393,7 @@ bool ImportRun::run(ImportRunObserver& observer) {
         }
         ImportOutcome outcome = std::move(files[i].outcome);
         files[i] = {};
-        sources.note(jobs_[i].sourcePath, outcome);
+        sources_.note(jobs_[i].sourcePath, outcome);
         pipeline.release(i);
         observer.fileDone(i, outcome);
     }

@@ -4,6 +4,7 @@
 #include "import/Conversion.h"
 #include "import/ImportSettings.h"
 #include "import/OutputFolders.h"
+#include "import/OutputSources.h"
 #include "import/SourceImage.h"
 #include "platform/Bitmap.h"
 #include "platform/FolderIndex.h"
@@ -34,9 +35,14 @@ inline constexpr const char* kExportErrorMessage = "Error exporting the image \"
 inline constexpr const char* kNamelessFileMessage =
     "The file \"%s\" has no name before its extension; not imported.";
 
+// Shown for a file not imported because its output would replace a file of the project.
+inline constexpr const char* kKeptMessage =
+    "the project has a file of this name already, which is kept; not imported";
+
 // What became of one file of a run.
 struct ImportOutcome {
-    enum Kind { Imported, Planned, NotExported, Uncategorized, Rejected, Failed };
+    // Kept: not imported, as its output would replace a file of the project (TExistingFiles).
+    enum Kind { Imported, Planned, Kept, NotExported, Uncategorized, Rejected, Failed };
     Kind kind = Failed;
     int width = 0; // known once the file is loaded by a sorting run
     int height = 0;
@@ -47,6 +53,9 @@ struct ImportOutcome {
     std::optional<ConversionDecision> decision;
     std::string shadowedBy; // an older file the game shows instead of the output
     std::string replaces;   // an earlier source of the run with the same output
+    // The output replaced a file the project held before the run (planned: would replace).
+    bool replacesProjectFile = false;
+    std::string trashedAs; // where that file's copy is in the user's trash
 };
 
 // How files without a category are sorted by their pixel size.
@@ -77,7 +86,7 @@ public:
     virtual void fileInHand(std::size_t index, const std::string& sourcePath);
     // File `index` of the jobs is done; `outcome` says how, the one record of what became
     // of it: written or planned, not exported (the run goes on), shadowed, replacing an
-    // earlier source, rejected or failed.
+    // earlier source or a file of the project, kept, rejected or failed.
     virtual void fileDone(std::size_t index, const ImportOutcome& outcome);
     // Only when going on after errors: `path`, a file the run wrote or its folder, did not
     // reach the disk at the end of the run; `message` says why.
@@ -127,6 +136,9 @@ private:
     std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
     bool asksChooser() const;
     void choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
+    bool holdsProjectFile(int folder, const std::string& name, const std::string& output) const;
+    bool keeps(Prepared& file, bool onProjectFile) const;
+    void plan(const ImportJob& job, Prepared& file);
     void commit(const ImportJob& job, Prepared& file);
     void step(std::size_t i, OrderedPipeline& pipeline, Prepared& file,
               ImportRunObserver& observer);
@@ -141,6 +153,7 @@ private:
     bool goOn_ = false;   // the observer's policy, read once per run
     FolderIndex folders_; // the category folders, read once per run; the caller's only
     std::optional<OutputFolders> outputs_; // opened once per run that writes
+    OutputSources sources_;                // the outputs of the run so far
     // Shared by the workers while they convert, held alone for a file tried again for lack
     // of memory.
     mutable std::shared_mutex memoryGate_;

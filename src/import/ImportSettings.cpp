@@ -48,6 +48,7 @@ void ImportSettings::validate() const {
     require(isTransparentChoiceKind(transparent.kind), "transparent color");
     require(isReduceMode(reduce), "color reduction");
     require(isPaletteQuality(quality), "palette");
+    require(isExistingFilesChoice(existingFiles), "existing files");
     for (const OutputFormat& format : kOutputFormats) {
         require(format.acceptsLevel(levelOf(format.type)), levelRange(format));
     }

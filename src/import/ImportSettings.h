@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/Ditherers.h"
+#include "import/ExistingFiles.h"
 #include "import/OutputFormats.h"
 #include "import/ReductionChoices.h"
 #include "import/TransparentChoice.h"
@@ -21,6 +22,7 @@ struct ImportSettings {
     // The compression of each file type, in TImportFileType order.
     std::array<int, kOutputFormatCount> levels = defaultLevels();
     std::string projectFolder;
+    TExistingFiles existingFiles = TExistingFiles::replace;
 
     // The compression of `type`; 0 for a type without a row in kOutputFormats.
     int levelOf(TImportFileType type) const;

@@ -2,6 +2,7 @@
 
 #include "platform/DeferredSync.h"
 #include "platform/Exceptions.h"
+#include "platform/FileDescriptor.h"
 #include "platform/OpenFolder.h"
 #include "platform/Paths.h"
 #include "platform/TemporaryFiles.h"
@@ -110,16 +111,8 @@ void AtomicFile::write(std::span<const std::uint8_t> bytes) {
     if (error_ != 0 || fd_ < 0) {
         fail(EBADF);
     }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            // A write that stores nothing without an error would loop for ever.
-            fail(written < 0 ? errno : ENOSPC);
-        }
-        bytes = bytes.subspan(std::size_t(written));
+    if (const int error = writeFully(fd_, bytes); error != 0) {
+        fail(error);
     }
 }
 

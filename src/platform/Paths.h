@@ -17,6 +17,14 @@ std::string folderOf(const std::string& path);
 // The text after the last '/' of a path.
 std::string lastPathComponent(std::string_view path);
 
+// The value of the environment variable `name` where it is an absolute path; relative paths
+// are not taken, as the XDG base directories ask.
+std::optional<std::filesystem::path> absoluteEnvironmentPath(const char* name);
+
+// Whether the folder open as `folderFd` (AT_FDCWD: the working folder) has an entry `name`
+// of any kind; a symbolic link counts itself, wherever it leads.
+bool entryExists(int folderFd, const std::string& name);
+
 enum class EntryKind { file, folder };
 
 // Finds an entry of `folder` named `name` the way the game and its editor see it: ignoring

@@ -3,7 +3,6 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,6 @@ namespace pelmora {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<fs::path> absoluteEnvironmentPath(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/') {
-        return std::nullopt;
-    }
-    return fs::path(value);
-}
 
 bool isDriveLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -37,7 +37,7 @@ TEST_F(WindowManPage, SaysWhatHelpSaysWithEveryOption) {
 
 TEST_F(WindowManPage, TellsWhatItReadsAndWhereToGoOn) {
     for (const char* section :
-         {"EXIT STATUS", "ENVIRONMENT WINEPREFIX", "FILES", "$WINEPREFIX/user.reg",
+         {"EXIT STATUS", "ENVIRONMENT WINEPREFIX", "XDG_DATA_HOME", "FILES", "$WINEPREFIX/user.reg",
           "Software\\ASCII\\RPG2000", "COPYRIGHT Copyright (c) 2026 the Pelmora 2000 authors.",
           "SEE ALSO pelmora-import(1)"}) {
         EXPECT_TRUE(shows(section)) << section;

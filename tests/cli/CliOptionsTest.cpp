@@ -114,6 +114,26 @@ TEST(CliOptions, TransparentChoices) {
     EXPECT_EQ(colorName(given.color), "#FF00FE");
 }
 
+// Replacing is the default, as with cp; the two other ways exclude each other.
+TEST(CliOptions, WhatBecomesOfTheProjectsFiles) {
+    const std::pair<std::vector<std::string>, TExistingFiles> cases[] = {
+        {{}, TExistingFiles::replace},
+        {{"--no-clobber"}, TExistingFiles::keep},
+        {{"--backup"}, TExistingFiles::trash},
+        {{"--backup", "--backup"}, TExistingFiles::trash},
+    };
+    for (auto [args, choice] : cases) {
+        args.insert(args.begin(), {"--project", "/p", "a"});
+        EXPECT_EQ(parse(args).settings.existingFiles, choice) << ::testing::PrintToString(args);
+    }
+    try {
+        parse({"--project", "/p", "--no-clobber", "a", "--backup"});
+        ADD_FAILURE() << "both were taken";
+    } catch (const UsageError& e) {
+        EXPECT_EQ(std::string(e.what()), "--no-clobber and --backup cannot be used together");
+    }
+}
+
 TEST(CliOptions, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"a.png"},                                   // no project

@@ -483,11 +483,13 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     EXPECT_TRUE(fs::exists(project / "System/good.png"));
     EXPECT_FALSE(fs::exists(project / "Picture"));
 
+    // good.png is the project's now.
     const RunResult dry = run(withProject({"--dry-run", good.string(), missing.string()}));
     EXPECT_EQ(dry.status, 1);
-    EXPECT_TRUE(std::regex_match(
-        linesOf(dry.out).back(),
-        std::regex(R"(would import 1, uncategorized 0, rejected 0, failed 1, in \d+\.\d\d s)")))
+    EXPECT_TRUE(
+        std::regex_match(linesOf(dry.out).back(),
+                         std::regex(R"(would import 1, uncategorized 0, rejected 0, )"
+                                    R"(failed 1, replaced project files 1, in \d+\.\d\d s)")))
         << dry.out;
 }
 

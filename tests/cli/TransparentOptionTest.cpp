@@ -217,10 +217,12 @@ TEST_F(TransparentOption, AnOutputTheGameDoesNotShowIsWrittenWithAWarning) {
                            (project / "System/HERO.PNG").string() +
                            " instead: it looks a resource up as .bmp, then .png, then .xyz\n");
 
-    // The PNG written now comes first; a BMP would come before it.
+    // The PNG written now, over the project's HERO.PNG, comes first; a BMP would come before
+    // it.
     const RunResult png = run({source.string()});
     EXPECT_EQ(png.status, 0);
-    EXPECT_EQ(png.err, "");
+    EXPECT_EQ(png.err, "replaced: " + (project / "System/HERO.PNG").string() +
+                           " was in the project already\n");
     pelmora::test::writeFileBytes(project / "System/Hero.bmp", {1});
     EXPECT_NE(run({source.string()}).err.find("Hero.bmp instead"), std::string::npos);
 }

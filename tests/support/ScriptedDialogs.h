@@ -29,6 +29,10 @@ public:
     std::deque<std::optional<QString>> folderAnswers;
     // Answers of askYesNo, in order; a missing answer is No.
     std::deque<bool> yesNoAnswers;
+    // Answers of askAboutReplacing, in order; a missing answer is Keep, the default.
+    std::deque<ReplaceAnswer> replaceAnswers;
+    // The files each askAboutReplacing listed.
+    std::vector<QStringList> replaceQuestions;
 
     std::vector<Message> messages;
     // Called with each message as it is shown, while the caller waits for the box.
@@ -50,6 +54,15 @@ public:
         const bool yes = yesNoAnswers.front();
         yesNoAnswers.pop_front();
         return yes;
+    }
+    ReplaceAnswer askAboutReplacing(QWidget*, const QStringList& files) override {
+        replaceQuestions.push_back(files);
+        if (replaceAnswers.empty()) {
+            return ReplaceAnswer::keep;
+        }
+        const ReplaceAnswer answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
     }
     bool execDialog(QDialog& dialog) override {
         dialogsShown.push_back(&dialog);

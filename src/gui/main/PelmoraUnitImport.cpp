@@ -8,6 +8,7 @@
 #include "gui/services/ModalDialogs.h"
 #include "gui/services/NativePath.h"
 #include "gui/services/WindowPlacement.h"
+#include "import/ExistingOutputs.h"
 #include "import/ImportRun.h"
 #include "platform/Paths.h"
 #include "platform/ScopeExit.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 namespace pelmora {
@@ -90,6 +92,32 @@ private:
     int written_ = 0;
 };
 
+// Asks before the import replaces files of the project; false when the user cancels it.
+// What is replaced goes to the trash first, also a file that appears only during the run.
+bool settleExistingFiles(QWidget* parent, ImportSettings& settings,
+                         const std::vector<ImportJob>& jobs) {
+    settings.existingFiles = TExistingFiles::trash;
+    const std::vector<std::string> existing = existingOutputs(settings, jobs);
+    if (existing.empty()) {
+        return true;
+    }
+    QStringList files;
+    for (const std::string& output : existing) {
+        files.append(fromNativePath(
+            std::filesystem::path(output).lexically_relative(settings.projectFolder).string()));
+    }
+    switch (modalDialogs().askAboutReplacing(parent, files)) {
+    case ReplaceAnswer::replace:
+        return true;
+    case ReplaceAnswer::keep:
+        settings.existingFiles = TExistingFiles::keep;
+        return true;
+    case ReplaceAnswer::cancel:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 void TPelmoraForm::PerformBtnClick() {
@@ -111,8 +139,12 @@ void TPelmoraForm::PerformBtnClick() {
     if (!modalDialogs().execDialog(*ImportForm)) {
         return;
     }
+    ImportSettings settings = ImportForm->settings();
+    if (!settleExistingFiles(this, settings, jobs)) {
+        return;
+    }
     // A folder that is no game project (any more) ends the run before anything shows.
-    ImportRun run(ImportForm->settings(), std::move(jobs));
+    ImportRun run(std::move(settings), std::move(jobs));
     WindowImportObserver observer(*this);
     bool finished = true;
     std::optional<QString> error;
@@ -134,8 +166,6 @@ void TPelmoraForm::PerformBtnClick() {
         modalDialogs().showInformation(
             this, kInformationCaption,
             kCancelledNotice.arg(observer.written()).arg(run.fileCount()));
-    } else if (run.fileCount() == 0) {
-        modalDialogs().showInformation(this, kInformationCaption, kNothingNotice);
     }
     if (!observer.shadowed().isEmpty()) {
         modalDialogs().showInformation(this, kInformationCaption,

@@ -1,6 +1,7 @@
 #include "gui/services/ModalDialogs.h"
 
 #include "gui/services/OpenPictureDialog.h"
+#include "gui/services/ReplaceQuestion.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -22,6 +23,11 @@ public:
     bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override {
         return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
+    }
+    ReplaceAnswer askAboutReplacing(QWidget* parent, const QStringList& files) override {
+        ReplaceQuestion question(parent, files);
+        question.exec();
+        return question.answer();
     }
     bool execDialog(QDialog& dialog) override { return dialog.exec() == QDialog::Accepted; }
     bool execDialogBesideOthers(QDialog& dialog) override { return showAndWait(dialog); }

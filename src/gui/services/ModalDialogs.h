@@ -11,6 +11,13 @@ class QWidget;
 
 namespace pelmora {
 
+// The answers to the question before an import replaces files of the project.
+enum class ReplaceAnswer {
+    replace, // the earlier files go to the trash, the new ones take their place
+    keep,    // the project's files stay; their sources are not imported
+    cancel,  // no import
+};
+
 // Every modal interaction of the windows goes through this interface, so that tests can
 // replace the real dialogs with a script of answers and run whole flows headless.
 class ModalDialogs {
@@ -22,6 +29,9 @@ public:
     virtual void showInformation(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A question with Yes and No, No the default; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Before an import replaces `files` of the project (their paths inside it): Replace,
+    // Keep (the default) or Cancel.
+    virtual ReplaceAnswer askAboutReplacing(QWidget* parent, const QStringList& files) = 0;
 
     // Shows one of the program's own dialogs modally; true when it closed with OK.
     virtual bool execDialog(QDialog& dialog) = 0;

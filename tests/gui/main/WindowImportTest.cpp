@@ -18,6 +18,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
+#include "support/TestTrash.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,6 +138,7 @@ TEST_P(WindowMatchesBatchTest, PngImportMatchesTheBatchImporterByteForByte) {
     });
     QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.replaceQuestions.empty()) << "nothing to replace, nothing asked";
     EXPECT_TRUE(main.isEnabled());
     EXPECT_FALSE(ProgressForm->isVisible());
     EXPECT_EQ(ProgressForm->Bar->value(), int(std::size(kSources)));
@@ -458,6 +460,70 @@ TEST_F(WindowImportTest, ARunWaitsForAnotherImportIntoTheProjectAndSaysSo) {
 }
 
 } // namespace
+
+// The project's Monster/a.png, edited by its user, and the sources a.bmp for it and b.bmp
+// for a new file: the question lists a.png alone, and each answer does what it says. What
+// is replaced goes to the test's trash.
+TEST_F(WindowImportTest, TheQuestionBeforeAFileOfTheProjectIsReplaced) {
+    const std::vector<std::uint8_t> edited = {'e', 'd', 'i', 't', 'e', 'd'};
+    const fs::path a = project / "Monster" / "a.png";
+    const test::TestTrash trash(dir / "data");
+    addMonsters({"a.bmp", "b.bmp"});
+    struct Case {
+        const char* name;
+        ReplaceAnswer answer;
+        bool replaced;
+        bool written;
+    };
+    for (const Case c : {Case{"Keep", ReplaceAnswer::keep, false, true},
+                         Case{"Replace", ReplaceAnswer::replace, true, true},
+                         Case{"Cancel", ReplaceAnswer::cancel, false, false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(project / "Monster");
+        fs::remove_all(dir / "data");
+        fs::create_directories(project / "Monster");
+        test::writeFileBytes(a, edited);
+        dialogs.replaceQuestions.clear();
+        dialogs.replaceAnswers = {c.answer};
+        answerOptions(0, 1);
+        QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+        EXPECT_EQ(dialogs.replaceQuestions, std::vector<QStringList>{{"Monster/a.png"}});
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
+        EXPECT_EQ(test::readFileBytes(a) != edited, c.replaced);
+        EXPECT_EQ(fs::exists(project / "Monster" / "b.png"), c.written);
+        if (c.replaced) {
+            EXPECT_EQ(test::decodeWithLibpng(test::readFileBytes(a)).width, 100u);
+            EXPECT_EQ(test::readFileBytes(trash.files() / "a.png"), edited);
+            EXPECT_EQ(trash.infoOf("a.png").path, fs::canonical(a).string());
+        } else {
+            EXPECT_EQ(trash.fileNames(), std::vector<std::string>());
+        }
+    }
+}
+
+// Where the trash cannot take the earlier file, the run stops there as at any error, saying
+// why, and the project's file stays.
+TEST_F(WindowImportTest, AFileTheTrashCannotTakeStopsTheRunAndStays) {
+    const test::TestTrash trash(dir / "data");
+    test::writeFileBytes(dir / "data", {0}); // no folder can be made for the trash
+    fs::create_directories(project / "Monster");
+    test::writeFileBytes(project / "Monster" / "a.png", {1, 2, 3});
+    addMonsters({"a.bmp", "b.bmp"});
+    dialogs.replaceAnswers = {ReplaceAnswer::replace};
+    answerOptions(0, 1);
+    QTest::mouseClick(main.PerformBtn, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].kind, "error");
+    const std::string text = dialogs.messages[0].text.toStdString();
+    EXPECT_NE(text.find("a.png is not replaced: the trash cannot take the earlier file: "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Not a directory"), std::string::npos) << text;
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith("The import stopped at this error: 0 of 2"));
+    EXPECT_EQ(test::readFileBytes(project / "Monster" / "a.png"),
+              (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(fs::exists(project / "Monster" / "b.png"));
+}
 
 TEST_F(WindowImportTest, OutputsTheGameDoesNotShowAreListedInOneNoticeAtTheEnd) {
     addMonsters({"a.bmp", "b.bmp", "c.bmp"});
