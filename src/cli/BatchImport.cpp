@@ -45,13 +45,27 @@ public:
         std::fprintf(err_, "pelmora-import: another import into %s is running; waiting for it\n",
                      escapedName(projectFolder).c_str());
     }
-    // A refused file was counted as imported; a refused folder is one failure more.
+    // A refused file was counted as imported, and its JSON line says failed now; a refused
+    // folder is one failure more, a problem of its own.
     void notOnDisk(const std::string& path, const std::string& message) override {
         bar_.clear();
         std::fprintf(err_, "failed: %s\n", escapedName(message).c_str());
-        listProblem(message);
+        if (!failPendingLine(path, message)) {
+            listProblem(message);
+        }
         counts.imported -= int(written_.erase(path));
         ++counts.failed;
+    }
+    // With --json a run's file lines wait for the disk, so that "imported" is said only of
+    // files that are on it; here they go out, in the order of the files.
+    void listPendingLines() {
+        for (const PendingLine& line : pending_) {
+            if (!(options_.quiet && line.outcome.kind == ImportOutcome::Imported)) {
+                std::fprintf(out_, "%s\n",
+                             jsonFileLine(line.outcome, line.source, options_.maker2003).c_str());
+            }
+        }
+        pending_.clear();
     }
     // A failure that belongs to no one file, in the JSON listing too.
     void listProblem(const std::string& message) const {
@@ -65,11 +79,26 @@ public:
     BatchCounts counts;
 
 private:
-    void report(const ImportOutcome& r, const std::string& path) const;
+    void report(const ImportOutcome& r, const std::string& path);
     void reportProjectFile(const ImportOutcome& r, const std::string& path,
                            const std::string& output) const;
     void listLine(const ImportOutcome& r, const std::string& path) const;
     void count(const ImportOutcome& r);
+
+    struct PendingLine {
+        ImportOutcome outcome;
+        std::string source;
+    };
+    bool failPendingLine(const std::string& output, const std::string& message) {
+        for (PendingLine& line : pending_) {
+            if (line.outcome.kind == ImportOutcome::Imported && line.outcome.output == output) {
+                line.outcome.kind = ImportOutcome::Failed;
+                line.outcome.message = message;
+                return true;
+            }
+        }
+        return false;
+    }
 
     const CliOptions& options_;
     const std::vector<std::string>& files_;
@@ -77,13 +106,16 @@ private:
     std::FILE* err_;
     ProgressBar bar_;
     std::set<std::string> written_;
+    std::vector<PendingLine> pending_;
 };
 
 // The file's line on standard output, then its problems on standard error; with --quiet, a
 // file that went in has no line.
-void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath) const {
+void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath) {
     const bool wentIn = r.kind == ImportOutcome::Imported || r.kind == ImportOutcome::Planned;
-    if (options_.quiet && wentIn) {
+    if (options_.json && !options_.dryRun) {
+        pending_.push_back({r, sourcePath});
+    } else if (options_.quiet && wentIn) {
         // Only problems are listed.
     } else if (options_.json) {
         std::fprintf(out_, "%s\n", jsonFileLine(r, sourcePath, options_.maker2003).c_str());
@@ -192,8 +224,10 @@ BatchCounts BatchImport::run() {
     try {
         importRun.run(listing); // waits for the disk before the run may say it went well
         listing.clearProgress();
+        listing.listPendingLines();
     } catch (const std::exception& e) {
         listing.clearProgress();
+        listing.listPendingLines();
         std::fprintf(err_, "failed: %s\n", escapedName(e.what()).c_str());
         listing.listProblem(e.what());
         ++listing.counts.failed;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,7 +156,8 @@ TEST_F(ProcessFault, AWriteErrorReportedOnlyAtCloseFailsThatFileOnly) {
 }
 
 // Every file was written, but the disk refused two of them at the end: each is named and
-// counted as failed, not as imported, in the text listing and in the JSON one.
+// counted as failed, not as imported, in the text listing and in the JSON one, where the
+// file's own line says so, with its source and output.
 TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
     writeBmp(source / "a.bmp", 160, 80);
     writeBmp(source / "b.bmp", 160, 80);
@@ -175,20 +177,26 @@ TEST_F(ProcessFault, AFailedFinalSyncIsCountedAndFailsTheRun) {
 
     const ChildOutcome listed = run({"--json", source.string()}, setup);
     EXPECT_EQ(listed.exitStatus, 1) << listed.err;
-    std::vector<std::string> problems;
+    std::map<std::string, Json> files; // by source
     Json summary;
     for (const std::string& line : linesOf(listed.out)) {
         const Json record = Json::parse(line);
-        if (record["type"] == "problem") {
-            problems.push_back(record["message"]);
+        EXPECT_NE(record["type"], "problem") << line;
+        if (record["type"] == "file") {
+            files[fs::path(std::string(record["source"])).filename()] = record;
         } else if (record["type"] == "summary") {
             summary = record;
         }
     }
-    ASSERT_EQ(problems.size(), 2u) << listed.out;
-    for (const std::string& problem : problems) {
-        EXPECT_EQ(problem.rfind("Datei " + (project / "System").string(), 0), 0u) << problem;
+    for (const char* name : {"a", "b"}) {
+        const Json& line = files[std::string(name) + ".bmp"];
+        EXPECT_EQ(line["outcome"], "failed") << line;
+        EXPECT_EQ(line["output"], (project / "System" / (std::string(name) + ".png")).string());
+        EXPECT_EQ(std::string(line["message"]).rfind("Datei " + (project / "System").string(), 0),
+                  0u)
+            << line;
     }
+    EXPECT_EQ(files["face.bmp"]["outcome"], "imported");
     EXPECT_EQ(summary["imported"], 1) << listed.out;
     EXPECT_EQ(summary["failed"], 2) << listed.out;
 }
