@@ -43,7 +43,7 @@ void BM_CountShownColors(benchmark::State& state) {
     const std::vector<StraightImage> images = straightImages(files);
     for (auto _ : state) {
         for (const StraightImage& image : images) {
-            benchmark::DoNotOptimize(CountShownColors(image.colors, image.seeThrough, 256));
+            benchmark::DoNotOptimize(shownColorsOf(image.colors, image.seeThrough, 256));
         }
     }
     state.SetLabel(state.range(0) == 0 ? "photographs" : "fitting panorama");

@@ -89,7 +89,7 @@ void BM_ImportPhoto(benchmark::State& state) {
     OutputFolders folders(settings.projectFolder, index);
     for (auto _ : state) {
         for (const std::string& file : files) {
-            const auto bytes = ConvertSourceImage(loadSourceImage(file), settings).value();
+            const auto bytes = convertSourceImage(loadSourceImage(file), settings).value();
             writeFileAtomically(folders.of(itPicture),
                                 lastPathComponent(outputFileFor(file, itPicture, settings, index)),
                                 bytes);
@@ -128,7 +128,7 @@ void BM_ImportStage(benchmark::State& state) {
                 break;
             }
             default: {
-                const auto bytes = EncodeWorkingBitmap(*working[i], settings).value();
+                const auto bytes = encodeWorkingBitmap(*working[i], settings).value();
                 writeFileAtomically((project / "Picture/out.png").string(),
                                     [&](ByteSink& out) { out.write(bytes); });
                 break;

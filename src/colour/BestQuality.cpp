@@ -29,7 +29,7 @@ std::unique_ptr<Bitmap> reduceBestQuality(const Bitmap& source24, TDitherKind di
     checkArguments(source24, dither, seeThrough);
     const bool masked = !seeThrough.empty();
     const int slots = masked ? 255 : 256;
-    if (const auto exact = CountShownColors(source24, seeThrough, std::size_t(slots))) {
+    if (const auto exact = shownColorsOf(source24, seeThrough, std::size_t(slots))) {
         return remapExactly(source24, seeThrough, *exact, masked);
     }
     const std::vector<Color> fitted = fitPalette(source24, seeThrough, slots);

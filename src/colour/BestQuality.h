@@ -22,7 +22,7 @@ namespace pelmora {
 //   by colour.
 // - Without a mask every entry is a fitted colour and index 0 is one of them.
 // - When the opaque pixels have at most 256 distinct colours (255 with a mask), the result
-//   is remapExactly's for them (CountShownColors): every opaque pixel keeps its colour,
+//   is remapExactly's for them (shownColorsOf): every opaque pixel keeps its colour,
 //   whatever `dither`.
 // - The palette has 256 entries. The same input always gives the same bytes.
 // Throws EInvalidGraphicOperation, changing nothing, for a source that is not 24-bit, a

@@ -76,7 +76,7 @@ Color colorAt(const std::uint8_t* p) {
 } // namespace
 
 std::optional<std::vector<Color>>
-CountShownColors(const Bitmap& image, const SeeThroughMask& seeThrough, std::size_t limit) {
+shownColorsOf(const Bitmap& image, const SeeThroughMask& seeThrough, std::size_t limit) {
     requireFit(image, seeThrough);
     limit = std::min<std::size_t>(limit, Palette::kMaxEntries);
     ColorIndexTable table;

@@ -16,12 +16,12 @@ namespace pelmora {
 // as soon as there are more than `limit` (at most 256). Throws EInvalidGraphicOperation for
 // another pixel format or a mask of another size.
 std::optional<std::vector<Color>>
-CountShownColors(const Bitmap& image, const SeeThroughMask& seeThrough, std::size_t limit);
+shownColorsOf(const Bitmap& image, const SeeThroughMask& seeThrough, std::size_t limit);
 
 // The lowest colour value that is none of `used`.
 Color unusedColor(std::span<const Color> used);
 
-// The image in exactly `colors` (as CountShownColors gives them): an 8-bit bitmap with a
+// The image in exactly `colors` (as shownColorsOf gives them): an 8-bit bitmap with a
 // palette of 256 entries in which every shown pixel has its own colour. With `zeroUnused`,
 // entry 0 holds a colour no pixel has, see-through pixels take it and the colours follow
 // from entry 1 (at most 255); without, the colours start at entry 0 (at most 256) and no

@@ -52,9 +52,9 @@ std::optional<std::vector<Color>> colorsToKeep(const Bitmap& image,
     if (image.pixelFormat() != PixelFormat::pf24bit) {
         Bitmap copy = image;
         copy.setPixelFormat(PixelFormat::pf24bit);
-        return CountShownColors(copy, seeThrough, limit);
+        return shownColorsOf(copy, seeThrough, limit);
     }
-    return CountShownColors(image, seeThrough, limit);
+    return shownColorsOf(image, seeThrough, limit);
 }
 
 // Indexed art that is reduced: the engine's own rule, its entry 0 pixels at index 0
@@ -282,11 +282,11 @@ Conversion decideConversion(SourceImage source, const ImportSettings& settings) 
     return leaveOutColor(std::move(source), settings);
 }
 
-std::optional<std::vector<std::uint8_t>> ConvertSourceImage(SourceImage source,
+std::optional<std::vector<std::uint8_t>> convertSourceImage(SourceImage source,
                                                             const ImportSettings& settings) {
     Conversion conversion = decideConversion(std::move(source), settings);
     settleChooser(conversion, std::nullopt);
-    return EncodeWorkingBitmap(*conversion.working, settings);
+    return encodeWorkingBitmap(*conversion.working, settings);
 }
 
 } // namespace pelmora

@@ -60,7 +60,7 @@ void settleChooser(Conversion& conversion, std::optional<ChooserAnswer> confirme
 
 // What a source becomes when nobody is asked: decideConversion, the chooser's start kept,
 // encoded in the chosen file type; nothing when no writer handles it.
-std::optional<std::vector<std::uint8_t>> ConvertSourceImage(SourceImage source,
+std::optional<std::vector<std::uint8_t>> convertSourceImage(SourceImage source,
                                                             const ImportSettings& settings);
 
 } // namespace pelmora

@@ -15,7 +15,7 @@ bool writesCompactly(const ImportSettings& settings) {
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> EncodeWorkingBitmap(const Bitmap& working,
+std::optional<std::vector<std::uint8_t>> encodeWorkingBitmap(const Bitmap& working,
                                                              const ImportSettings& settings) {
     const OutputFormat* format = outputFormatOf(settings.fileType);
     if (format == nullptr) {

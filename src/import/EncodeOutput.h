@@ -11,7 +11,7 @@ namespace pelmora {
 
 // The bytes of the output file in the chosen file type at its level; nothing when no
 // writer handles the file type.
-std::optional<std::vector<std::uint8_t>> EncodeWorkingBitmap(const Bitmap& working,
+std::optional<std::vector<std::uint8_t>> encodeWorkingBitmap(const Bitmap& working,
                                                              const ImportSettings& settings);
 
 } // namespace pelmora

@@ -18,7 +18,7 @@ namespace pelmora {
 
 namespace {
 
-std::size_t countShownColors(const Bitmap& result, bool indexZeroSeeThrough) {
+std::size_t countEntriesShown(const Bitmap& result, bool indexZeroSeeThrough) {
     std::array<bool, 256> used{};
     for (int y = 0; y < result.height(); ++y) {
         const std::uint8_t* row = result.scanLine(y);
@@ -54,14 +54,14 @@ ImportPreview previewImport(const std::string& sourcePath, TImgType category,
     settleChooser(conversion, std::nullopt);
     preview.decision = conversion.decision;
     std::optional<std::vector<std::uint8_t>> bytes =
-        EncodeWorkingBitmap(*conversion.working, settings);
+        encodeWorkingBitmap(*conversion.working, settings);
     if (!bytes) {
         throw Exception(formatText(kExportErrorMessage, {lastPathComponent(sourcePath)}));
     }
     conversion.working.reset(); // only the bytes count from here
     preview.bytes = std::move(*bytes);
     preview.result = outputFormatOf(settings.fileType)->decode(preview.bytes);
-    preview.shownColors = countShownColors(preview.result, preview.indexZeroSeeThrough());
+    preview.shownColors = countEntriesShown(preview.result, preview.indexZeroSeeThrough());
     if (!preview.decision.exact()) {
         preview.psnr = shownPsnr(preview.source.colors, preview.source.seeThrough, preview.result);
     }

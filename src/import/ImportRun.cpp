@@ -190,7 +190,7 @@ void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
         // The output path is worked out on the caller's thread, in list order, at commit.
         file.settle(ImportOutcome::Planned);
     } else {
-        file.bytes = EncodeWorkingBitmap(*conversion.working, settings_);
+        file.bytes = encodeWorkingBitmap(*conversion.working, settings_);
     }
 }
 
@@ -239,7 +239,7 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
     // and the run's workers may all be busy with the files ahead: a pipeline of one item
     // gives the encoding a thread of its own, with keepAlive called meanwhile.
     OrderedPipeline aside(
-        1, 1, 1, [&](std::size_t) { file.bytes = EncodeWorkingBitmap(working, settings_); });
+        1, 1, 1, [&](std::size_t) { file.bytes = encodeWorkingBitmap(working, settings_); });
     aside.await(0, [&] { observer.keepAlive(); });
     file.conversion = {};
 }

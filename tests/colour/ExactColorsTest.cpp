@@ -70,7 +70,7 @@ TEST(ExactColors, RpgMakerResourcesFitAndComeBackExactly) {
         SCOPED_TRACE(file);
         const auto image = readPng24(sampleFile("rpgmaker") / file);
         ASSERT_TRUE(image);
-        const auto colors = CountShownColors(*image, SeeThroughMask(), 256);
+        const auto colors = shownColorsOf(*image, SeeThroughMask(), 256);
         ASSERT_TRUE(colors.has_value());
         EXPECT_EQ(*colors, distinctShown(*image, SeeThroughMask()));
         const bool zeroUnused = colors->size() < 256;
@@ -88,7 +88,7 @@ TEST(ExactColors, CountStopsPastTheLimit) {
                  {256, 256, true}, {257, 256, false}, {300, 256, false}};
     for (const auto& c : cases) {
         const Bitmap image = imageOfColors(c.colors);
-        const auto colors = CountShownColors(image, SeeThroughMask(), c.limit);
+        const auto colors = shownColorsOf(image, SeeThroughMask(), c.limit);
         ASSERT_EQ(colors.has_value(), c.fits) << c.colors << " colours, limit " << c.limit;
         if (colors) {
             EXPECT_EQ(*colors, distinctShown(image, SeeThroughMask())) << c.colors;
@@ -100,7 +100,7 @@ TEST(ExactColors, PhotographsDoNotFit) {
     for (const char* file : {"photos/png/kodim23.png", "photos/png/kodim03.png"}) {
         const auto photo = readPng24(sampleFile(file));
         ASSERT_TRUE(photo) << file;
-        EXPECT_FALSE(CountShownColors(*photo, SeeThroughMask(), 256).has_value()) << file;
+        EXPECT_FALSE(shownColorsOf(*photo, SeeThroughMask(), 256).has_value()) << file;
     }
 }
 
@@ -111,16 +111,16 @@ TEST(ExactColors, SeeThroughPixelsCountForNothingAndTakeIndexZero) {
     for (int i = 0; i < 300; ++i) {
         mask.set(i % 20, i / 20, i % 3 != 0);
     }
-    const auto colors = CountShownColors(image, mask, 255);
+    const auto colors = shownColorsOf(image, mask, 255);
     ASSERT_TRUE(colors.has_value());
     EXPECT_EQ(*colors, distinctShown(image, mask));
-    EXPECT_FALSE(CountShownColors(image, SeeThroughMask(), 255).has_value());
+    EXPECT_FALSE(shownColorsOf(image, SeeThroughMask(), 255).has_value());
     expectExactRemap(image, mask, *remapExactly(image, mask, *colors, true));
 }
 
 TEST(ExactColors, WithoutZeroUnusedTheColorsStartAtEntryZero) {
     const Bitmap image = imageOfColors(256);
-    const auto colors = CountShownColors(image, SeeThroughMask(), 256);
+    const auto colors = shownColorsOf(image, SeeThroughMask(), 256);
     ASSERT_TRUE(colors.has_value());
     const auto remapped = remapExactly(image, SeeThroughMask(), *colors, false);
     for (std::size_t i = 0; i < 256; ++i) {
@@ -147,7 +147,7 @@ TEST(ExactColors, UnusedColorIsTheLowestFreeValue) {
 
 TEST(ExactColors, MisfitInputsAreRefused) {
     const Bitmap image = imageOfColors(4);
-    const std::vector<Color> colors = *CountShownColors(image, SeeThroughMask(), 256);
+    const std::vector<Color> colors = *shownColorsOf(image, SeeThroughMask(), 256);
     SeeThroughMask someHidden(image.width(), image.height());
     someHidden.set(1, 1, true);
     Bitmap indexed = image;
@@ -155,8 +155,8 @@ TEST(ExactColors, MisfitInputsAreRefused) {
     const std::vector<Color> missing(colors.begin() + 1, colors.end());
     const std::vector<Color> tooMany = distinctShown(imageOfColors(256), SeeThroughMask());
 
-    EXPECT_THROW(CountShownColors(indexed, SeeThroughMask(), 256), EInvalidGraphicOperation);
-    EXPECT_THROW(CountShownColors(image, SeeThroughMask(3, 3), 256), EInvalidGraphicOperation);
+    EXPECT_THROW(shownColorsOf(indexed, SeeThroughMask(), 256), EInvalidGraphicOperation);
+    EXPECT_THROW(shownColorsOf(image, SeeThroughMask(3, 3), 256), EInvalidGraphicOperation);
     EXPECT_THROW(remapExactly(image, someHidden, colors, false), EInvalidGraphicOperation);
     EXPECT_THROW(remapExactly(image, SeeThroughMask(), missing, true), EInvalidGraphicOperation);
     EXPECT_THROW(remapExactly(image, SeeThroughMask(), tooMany, true), EInvalidGraphicOperation);

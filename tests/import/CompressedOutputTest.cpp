@@ -46,7 +46,7 @@ std::vector<std::uint8_t> encode(const Bitmap& working, TImportFileType type, in
     settings.reduce = TReduceMode::always;
     settings.fileType = type;
     settings.setLevel(type, level);
-    return EncodeWorkingBitmap(working, settings).value();
+    return encodeWorkingBitmap(working, settings).value();
 }
 
 } // namespace

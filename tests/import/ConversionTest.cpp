@@ -29,7 +29,7 @@ protected:
         if (conversion.chooser) {
             settleChooser(conversion, chooser(*conversion.working));
         }
-        return test::decodeWithLibpng(EncodeWorkingBitmap(*conversion.working, settings).value());
+        return test::decodeWithLibpng(encodeWorkingBitmap(*conversion.working, settings).value());
     }
     // The working bitmap a file becomes with the chooser answered so.
     Bitmap chosen(const std::string& path, std::optional<ChooserAnswer> answer) const {

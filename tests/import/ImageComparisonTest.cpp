@@ -18,8 +18,8 @@ TEST(ImageComparison, AMismatchLeavesBothPicturesAsPngFiles) {
     for (TImportFileType type : {TImportFileType::png, TImportFileType::xyz}) {
         ImportSettings settings;
         settings.fileType = type;
-        const auto expected = EncodeWorkingBitmap(working, settings).value();
-        const auto actual = EncodeWorkingBitmap(other, settings).value();
+        const auto expected = encodeWorkingBitmap(working, settings).value();
+        const auto actual = encodeWorkingBitmap(other, settings).value();
         const std::string name = "comparison-check/" + std::to_string(int(type));
         const fs::path stem =
             test::imageFailureDir() / ("comparison-check_" + std::to_string(int(type)));

@@ -57,7 +57,7 @@ TEST(OutputFormats, EveryRowEncodesAWorkingBitmapAtEachEndOfItsRange) {
             ImportSettings settings;
             settings.fileType = format.type;
             settings.setLevel(format.type, level);
-            const auto bytes = EncodeWorkingBitmap(working, settings);
+            const auto bytes = encodeWorkingBitmap(working, settings);
             ASSERT_TRUE(bytes) << format.name;
             EXPECT_GT(bytes->size(), 8u) << format.name << " " << level;
         }

@@ -52,7 +52,7 @@ TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
     FolderIndex index;
     const std::string written = outputFileFor(source, itCharSet, settings, index);
     EXPECT_EQ(written, (temp / "charset/ACTOR1.PNG").string());
-    const auto bytes = ConvertSourceImage(loadSourceImage(source), settings).value();
+    const auto bytes = convertSourceImage(loadSourceImage(source), settings).value();
     OutputFolders folders(settings.projectFolder, index);
     writeFileAtomically(folders.of(itCharSet), "ACTOR1.PNG", bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);

@@ -217,7 +217,7 @@ TEST_F(PreviewWindowTest, FollowsTheImportOptionsAndKeepsOnlyTheLatest) {
     ImportForm->TransGrp->setItemIndex(1);
     const ImportPreview& after = shown();
     EXPECT_NE(after.bytes, before);
-    EXPECT_EQ(after.bytes, ConvertSourceImage(loadSourceImage(after.sourcePath),
+    EXPECT_EQ(after.bytes, convertSourceImage(loadSourceImage(after.sourcePath),
                                               ImportForm->conversionSettings()));
     EXPECT_TRUE(form.FactsLbl->text().contains(QStringLiteral("the first palette entry")))
         << form.FactsLbl->text().toStdString();
