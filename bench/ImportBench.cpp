@@ -5,8 +5,7 @@
 #include "SamplePhotos.h"
 #include "imagefile/Deflater.h"
 #include "imagefile/Picture.h"
-#include "import/Conversion.h"
-#include "import/EncodeOutput.h"
+#include "import/FileStages.h"
 #include "import/OutputFolders.h"
 #include "import/OutputPath.h"
 #include "platform/AtomicFile.h"
@@ -48,6 +47,24 @@ ImportSettings settingsFor(const fs::path& project) {
     return settings;
 }
 
+// A photograph for the Picture category taken through the import's stages, as a run does.
+FileInHand taken(const std::string& path, const ImportSettings& settings,
+                 std::initializer_list<std::span<const FileStage>> ways) {
+    const std::optional<SizeSorting> named;
+    FileInHand file;
+    file.start({itPicture, path});
+    for (const std::span<const FileStage> way : ways) {
+        takeThrough(way, file, {settings, named});
+    }
+    return file;
+}
+
+// The rest of the way for a file already taken part of it.
+void takeOn(FileInHand& file, const ImportSettings& settings, std::span<const FileStage> way) {
+    const std::optional<SizeSorting> named;
+    takeThrough(way, file, {settings, named});
+}
+
 std::vector<std::uint8_t> indicesOf(const Bitmap& bitmap) {
     std::vector<std::uint8_t> indices;
     for (int y = 0; y < bitmap.height(); ++y) {
@@ -62,13 +79,14 @@ void BM_DecodeAndDeflateIndices(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<std::uint8_t>> indices;
+    const ImportSettings settings;
     for (const std::string& file : files) {
         indices.push_back(
-            indicesOf(*decideConversion(loadSourceImage(file), ImportSettings()).working));
+            indicesOf(*taken(file, settings, {kToSource, kToDecision}).conversion.working));
     }
     for (auto _ : state) {
         for (std::size_t i = 0; i < files.size(); ++i) {
-            benchmark::DoNotOptimize(loadSourceImage(files[i]));
+            benchmark::DoNotOptimize(taken(files[i], settings, {kToSource}));
             benchmark::DoNotOptimize(deflateWhole(indices[i], 9));
         }
     }
@@ -89,7 +107,8 @@ void BM_ImportPhoto(benchmark::State& state) {
     OutputFolders folders(settings.projectFolder, index);
     for (auto _ : state) {
         for (const std::string& file : files) {
-            const auto bytes = convertSourceImage(loadSourceImage(file), settings).value();
+            const auto bytes =
+                taken(file, settings, {kToSource, kToDecision, kToOutput}).bytes.value();
             writeFileAtomically(folders.of(itPicture),
                                 lastPathComponent(outputFileFor(file, itPicture, settings, index)),
                                 bytes);
@@ -109,28 +128,28 @@ void BM_ImportStage(benchmark::State& state) {
     const fs::path project = fs::temp_directory_path() / "pelmora-bench-stages";
     fs::create_directories(project / "Picture");
     const ImportSettings settings = settingsFor(project);
-    std::vector<std::unique_ptr<Bitmap>> working;
-    for (const std::string& file : files) {
-        working.push_back(decideConversion(loadSourceImage(file), settings).working);
-    }
     DeferredSync durable;
     for (auto _ : state) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             switch (state.range(0)) {
             case 0:
-                benchmark::DoNotOptimize(loadSourceImage(files[i]));
+                benchmark::DoNotOptimize(taken(files[i], settings, {kToSource}));
                 break;
             case 1: {
                 state.PauseTiming();
-                SourceImage source = loadSourceImage(files[i]);
+                FileInHand file = taken(files[i], settings, {kToSource});
                 state.ResumeTiming();
-                benchmark::DoNotOptimize(decideConversion(std::move(source), settings));
+                takeOn(file, settings, kToDecision);
+                benchmark::DoNotOptimize(file);
                 break;
             }
             default: {
-                const auto bytes = encodeWorkingBitmap(*working[i], settings).value();
+                state.PauseTiming();
+                FileInHand file = taken(files[i], settings, {kToSource, kToDecision});
+                state.ResumeTiming();
+                takeOn(file, settings, kToOutput);
                 writeFileAtomically((project / "Picture/out.png").string(),
-                                    [&](ByteSink& out) { out.write(bytes); });
+                                    [&](ByteSink& out) { out.write(file.bytes.value()); });
                 break;
             }
             }

@@ -33,28 +33,15 @@ FileClassification refused(FileClassification::Refusal refusal, std::string deta
 
 } // namespace
 
-FileClassification classifyFile(const std::string& path, TPicture& picture, TImgTypes allowed,
-                                bool maker2003,
-                                const std::function<void(const TPicture&)>& loaded) {
+FileClassification loadForSorting(const std::string& path, TPicture& picture) {
     FileClassification result;
     try {
         // A larger image is refused from its header, without being decoded.
         const ScopedImageSizeLimit limit(kMaxImgTypeSide, kMaxImgTypeSide);
         LoadPicture(picture, path);
+        result.refusal = FileClassification::accepted;
         result.width = picture.Width();
         result.height = picture.Height();
-        const CategoryChoice choice =
-            chooseCategory(result.width, result.height, allowed, maker2003);
-        result.type = choice.type;
-        result.refusal = choice.outcome == CategoryChoice::Accepted ? FileClassification::accepted
-                         : choice.outcome == CategoryChoice::TooLarge
-                             ? FileClassification::tooLarge
-                             : FileClassification::invalidSize;
-        // Work on a file that is not imported would be thrown away.
-        if (loaded && result.refusal == FileClassification::accepted &&
-            result.type != itUncategorized) {
-            loaded(picture);
-        }
     } catch (const EImageTooLarge& e) {
         // Beyond what is held in memory, so beyond every category as well.
         FileClassification refusal = refused(FileClassification::tooLarge);
@@ -68,6 +55,24 @@ FileClassification classifyFile(const std::string& path, TPicture& picture, TImg
     } catch (const std::exception& e) {
         return refused(FileClassification::notSupported, e.what());
     }
+    return result;
+}
+
+void sortBySize(FileClassification& file, TImgTypes allowed, bool maker2003) {
+    if (file.refusal != FileClassification::accepted) {
+        return;
+    }
+    const CategoryChoice choice = chooseCategory(file.width, file.height, allowed, maker2003);
+    file.type = choice.type;
+    file.refusal = choice.outcome == CategoryChoice::Accepted   ? FileClassification::accepted
+                   : choice.outcome == CategoryChoice::TooLarge ? FileClassification::tooLarge
+                                                                : FileClassification::invalidSize;
+}
+
+FileClassification classifyFile(const std::string& path, TPicture& picture, TImgTypes allowed,
+                                bool maker2003) {
+    FileClassification result = loadForSorting(path, picture);
+    sortBySize(result, allowed, maker2003);
     return result;
 }
 

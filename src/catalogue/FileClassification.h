@@ -4,7 +4,6 @@
 #include "catalogue/ImgTypes.h"
 #include "imagefile/Picture.h"
 
-#include <functional>
 #include <string>
 
 namespace pelmora {
@@ -31,11 +30,15 @@ struct FileClassification {
     const char* message() const;
 };
 
-// Loads `path` into `picture` (never larger than the largest category) and chooses its
-// category among `allowed`. `loaded`, when given, takes the picture once it has a category
-// (not for refused or uncategorized files); what it throws counts as the loader's.
+// Loads `path` into `picture`, refusing one larger than the largest category from its
+// header: accepted with its size, or why not.
+FileClassification loadForSorting(const std::string& path, TPicture& picture);
+
+// Chooses the category of an accepted file of its size among `allowed`, or refuses it.
+void sortBySize(FileClassification& file, TImgTypes allowed, bool maker2003);
+
+// Both: loads `path` into `picture` and chooses its category.
 FileClassification classifyFile(const std::string& path, TPicture& picture, TImgTypes allowed,
-                                bool maker2003,
-                                const std::function<void(const TPicture&)>& loaded = {});
+                                bool maker2003);
 
 } // namespace pelmora

@@ -3,6 +3,7 @@
 #include "colour/ShownError.h"
 #include "import/ConversionWords.h"
 #include "import/EncodeOutput.h"
+#include "import/FileStages.h"
 #include "import/ImportRun.h"
 #include "import/SourceImage.h"
 #include "platform/Exceptions.h"
@@ -48,18 +49,25 @@ ImportPreview previewImport(const std::string& sourcePath, TImgType category,
     preview.sourcePath = sourcePath;
     preview.category = category;
     preview.transparent = settings.transparent.kind;
-    SourceImage source = loadSourceImage(sourcePath);
-    preview.source = source.straight;
-    Conversion conversion = decideConversion(std::move(source), settings);
-    settleChooser(conversion, std::nullopt);
-    preview.decision = conversion.decision;
-    std::optional<std::vector<std::uint8_t>> bytes =
-        encodeWorkingBitmap(*conversion.working, settings);
-    if (!bytes) {
-        throw Exception(formatText(kExportErrorMessage, {lastPathComponent(sourcePath)}));
+    // The run's own stages, with the source's straight colours kept for the view.
+    FileInHand file;
+    file.start({category, sourcePath});
+    const std::optional<SizeSorting> named;
+    const StageSettings with{settings, named};
+    takeThrough(kToSource, file, with);
+    if (!file.settled) {
+        preview.source = file.source->straight;
     }
-    conversion.working.reset(); // only the bytes count from here
-    preview.bytes = std::move(*bytes);
+    takeThrough(kToDecision, file, with);
+    takeThrough(kToOutput, file, with);
+    if (file.settled) {
+        throw Exception(file.outcome.message);
+    }
+    if (!file.bytes) {
+        throw Exception(fileMessage(kExportErrorMessage, sourcePath));
+    }
+    preview.decision = *file.outcome.decision;
+    preview.bytes = std::move(*file.bytes);
     preview.result = outputFormatOf(settings.fileType)->decode(preview.bytes);
     preview.shownColors = countEntriesShown(preview.result, preview.indexZeroSeeThrough());
     if (!preview.decision.exact()) {

@@ -1,8 +1,7 @@
 #include "import/ImportRun.h"
 
-#include "catalogue/FileClassification.h"
 #include "import/Conversion.h"
-#include "import/EncodeOutput.h"
+#include "import/FileStages.h"
 #include "import/OrderedPipeline.h"
 #include "import/OutputFolders.h"
 #include "import/OutputPath.h"
@@ -44,28 +43,10 @@ void ImportRunObserver::notOnDisk(const std::string&, const std::string&) {}
 void ImportRunObserver::waitingForProject(const std::string&) {}
 void ImportRunObserver::keepAlive() {}
 
-// One file between its worker and its commit: its outcome so far; its conversion while it
-// waits for the chooser, then the bytes of its output file (none when no writer took it).
-// A settled file has nothing left to write; one that failed keeps the error, for a front
-// end that stops at the first.
-struct ImportRun::Prepared {
-    ImportOutcome outcome;
-    bool settled = false;
-    std::exception_ptr error;
-    Conversion conversion;
-    std::optional<std::vector<std::uint8_t>> bytes;
+// One file between its worker and its commit, as its stages left it.
+struct ImportRun::Prepared : FileInHand {
     bool outOfMemory = false; // to be tried again alone
     bool cancelled = false;   // while the chooser asked: not written, and the run ends
-
-    void settle(ImportOutcome::Kind kind, std::string message = {}) {
-        outcome.kind = kind;
-        outcome.message = std::move(message);
-        settled = true;
-    }
-    void fail(ImportOutcome::Kind kind, std::string message, std::exception_ptr cause) {
-        settle(kind, std::move(message));
-        error = std::move(cause);
-    }
 };
 
 namespace {
@@ -98,10 +79,6 @@ std::string copiedToTrash(const OpenFolder& folder, const std::string& name,
     }
 }
 
-std::string fileMessage(const char* format, const std::string& path) {
-    return formatText(format, {lastPathComponent(path)});
-}
-
 // "std::bad_alloc" alone does not say that the image's size is the trouble.
 std::string memoryMessage(const ImportOutcome& outcome) {
     return "not enough memory for an image of " +
@@ -127,70 +104,13 @@ void ImportRun::setThreads(unsigned threads) {
     threads_ = std::max(1u, threads);
 }
 
-std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file) const {
-    SourceImage source;
-    TPicture picture;
-    const FileClassification found =
-        classifyFile(job.sourcePath, picture, sorting_->allowed, sorting_->maker2003,
-                     [&](const TPicture& loaded) { source = sourceImageOf(loaded); });
-    file.outcome.width = found.width;
-    file.outcome.height = found.height;
-    file.outcome.category = found.type;
-    switch (found.refusal) {
-    case FileClassification::accepted:
-        break;
-    case FileClassification::outOfMemory:
-        throw std::bad_alloc(); // not a fault of the file's format
-    case FileClassification::unreadable:
-        // A file that cannot be read says why, rather than that its format is unknown.
-        file.settle(ImportOutcome::Failed, found.detail);
-        return std::nullopt;
-    case FileClassification::notSupported:
-        file.settle(ImportOutcome::Rejected,
-                    fileMessage(found.message(), job.sourcePath) + " " + found.detail);
-        return std::nullopt;
-    case FileClassification::tooLarge:
-    case FileClassification::invalidSize:
-        file.settle(ImportOutcome::Rejected, fileMessage(found.message(), job.sourcePath));
-        return std::nullopt;
-    }
-    if (found.type == itUncategorized) {
-        file.settle(ImportOutcome::Uncategorized);
-        return std::nullopt;
-    }
-    return source;
-}
-
 void ImportRun::prepareOrThrow(const ImportJob& job, Prepared& file) const {
-    if (ExtractNameStem(job.sourcePath).empty()) {
-        // Its output would be a nameless hidden file such as "Picture/.png".
-        std::string message = fileMessage(kNamelessFileMessage, job.sourcePath);
-        const auto error = std::make_exception_ptr(EWriteError(message));
-        file.fail(ImportOutcome::Rejected, std::move(message), error);
-        return;
-    }
-    std::optional<SourceImage> source;
-    if (job.category == itNone) {
-        source = sort(job, file);
-        if (!source) {
-            return;
-        }
-    } else {
-        file.outcome.category = job.category;
-        source = loadSourceImage(job.sourcePath);
-    }
-    Conversion conversion = decideConversion(std::move(*source), settings_);
-    if (asksChooser()) {
-        file.conversion = std::move(conversion); // the chooser comes first, on the caller's thread
-        return;
-    }
-    settleChooser(conversion, std::nullopt); // nobody is asked
-    file.outcome.decision = conversion.decision;
-    if (dryRun_) {
-        // The output path is worked out on the caller's thread, in list order, at commit.
-        file.settle(ImportOutcome::Planned);
-    } else {
-        file.bytes = encodeWorkingBitmap(*conversion.working, settings_);
+    file.start(job);
+    const StageSettings with{settings_, sorting_};
+    takeThrough(kToSource, file, with);
+    takeThrough(kToDecision, file, with);
+    if (!asksChooser()) { // else the chooser comes first, on the caller's thread
+        takeThrough(dryRun_ ? std::span<const FileStage>(kToPlan) : kToOutput, file, with);
     }
 }
 
@@ -214,7 +134,7 @@ void ImportRun::retryAlone(const ImportJob& job, Prepared& file) const {
     try {
         prepareOrThrow(job, file);
     } catch (const std::bad_alloc&) {
-        file = {};
+        file.start(job);
         file.outcome = known;
         file.fail(ImportOutcome::Failed, memoryMessage(known), std::current_exception());
     }
@@ -226,9 +146,8 @@ bool ImportRun::asksChooser() const {
 
 void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const {
     Conversion& conversion = file.conversion;
-    Bitmap& working = *conversion.working;
     const std::optional<ChooserAnswer> answer =
-        observer.chooseTransparency(working, *conversion.chooser, job.sourcePath);
+        observer.chooseTransparency(*conversion.working, *conversion.chooser, job.sourcePath);
     if (observer.cancelRequested()) {
         file.cancelled = true; // Cancel while the chooser asked: stop means stop
         return;
@@ -238,10 +157,8 @@ void ImportRun::choose(const ImportJob& job, Prepared& file, ImportRunObserver& 
     // The caller's thread (the window's) must keep serving events while the file deflates,
     // and the run's workers may all be busy with the files ahead: a pipeline of one item
     // gives the encoding a thread of its own, with keepAlive called meanwhile.
-    OrderedPipeline aside(
-        1, 1, 1, [&](std::size_t) { file.bytes = encodeWorkingBitmap(working, settings_); });
+    OrderedPipeline aside(1, 1, 1, [&](std::size_t) { encode(file, {settings_, sorting_}); });
     aside.await(0, [&] { observer.keepAlive(); });
-    file.conversion = {};
 }
 
 // Something is where the output goes that no earlier file of the run wrote: the project's

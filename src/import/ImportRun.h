@@ -2,6 +2,7 @@
 
 #include "catalogue/ImgTypes.h"
 #include "import/Conversion.h"
+#include "import/FileInHand.h"
 #include "import/ImportSettings.h"
 #include "import/OutputFolders.h"
 #include "import/OutputSources.h"
@@ -20,49 +21,6 @@ namespace pelmora {
 class DeferredSync;
 class FolderLock;
 class OrderedPipeline;
-
-// One file of a run: its category (2 .. 17), or itNone to sort it by its pixel size, and
-// its source path.
-struct ImportJob {
-    TImgType category = itNone;
-    std::string sourcePath;
-};
-
-// Shown for a file that no writer took; %s is the file's name.
-inline constexpr const char* kExportErrorMessage = "Error exporting the image \"%s\".";
-
-// Shown for a file whose name is nothing but an extension; %s is the file's name.
-inline constexpr const char* kNamelessFileMessage =
-    "The file \"%s\" has no name before its extension; not imported.";
-
-// Shown for a file not imported because its output would replace a file of the project.
-inline constexpr const char* kKeptMessage =
-    "the project has a file of this name already, which is kept; not imported";
-
-// What became of one file of a run.
-struct ImportOutcome {
-    // Kept: not imported, as its output would replace a file of the project (TExistingFiles).
-    enum Kind { Imported, Planned, Kept, NotExported, Uncategorized, Rejected, Failed };
-    Kind kind = Failed;
-    int width = 0; // known once the file is loaded by a sorting run
-    int height = 0;
-    TImgType category = itNone;
-    std::string output;  // the file written, or planned
-    std::string message; // why it was rejected or failed
-    // What the conversion made of the file, once converted (a dry run converts too).
-    std::optional<ConversionDecision> decision;
-    std::string shadowedBy; // an older file the game shows instead of the output
-    std::string replaces;   // an earlier source of the run with the same output
-    // The output replaced a file the project held before the run (planned: would replace).
-    bool replacesProjectFile = false;
-    std::string trashedAs; // where that file's copy is in the user's trash
-};
-
-// How files without a category are sorted by their pixel size.
-struct SizeSorting {
-    TImgTypes allowed = kAllImgTypes;
-    bool maker2003 = false;
-};
 
 // What a front end supplies to a run: its policy and its hooks. Every call comes on the
 // thread that called run().
@@ -133,7 +91,6 @@ private:
     void prepare(const ImportJob& job, Prepared& file) const;
     void retryAlone(const ImportJob& job, Prepared& file) const;
     void prepareOrThrow(const ImportJob& job, Prepared& file) const;
-    std::optional<SourceImage> sort(const ImportJob& job, Prepared& file) const;
     bool asksChooser() const;
     void choose(const ImportJob& job, Prepared& file, ImportRunObserver& observer) const;
     bool holdsProjectFile(int folder, const std::string& name, const std::string& output) const;

@@ -38,12 +38,8 @@ TEST(FileClassification, EveryRefusalHasItsReasonSizeAndMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TPicture picture;
-        int loaded = 0;
-        const R found = classifyFile((temp / c.file).string(), picture, c.allowed, false,
-                                     [&](const TPicture&) { ++loaded; });
+        const R found = classifyFile((temp / c.file).string(), picture, c.allowed, false);
         EXPECT_EQ(found.refusal, c.refusal);
-        // Only a file with a category is handed on to be converted.
-        EXPECT_EQ(loaded, c.refusal == R::accepted && c.type != itUncategorized ? 1 : 0);
         EXPECT_EQ(found.type, c.type);
         EXPECT_EQ(found.width, c.width);
         // The texts, not their addresses: a build need not merge equal literals.
@@ -51,21 +47,4 @@ TEST(FileClassification, EveryRefusalHasItsReasonSizeAndMessage) {
                   c.message ? std::string(c.message) : "");
         EXPECT_EQ(found.detail.empty(), c.refusal != R::notSupported && c.refusal != R::unreadable);
     }
-}
-
-TEST(FileClassification, WhatTheLoadedHookThrowsCountsAsTheLoaders) {
-    registerPictureFormats();
-    test::TempDir temp;
-    test::writeBmp(temp / "charset.bmp", 288, 256);
-    TPicture picture;
-    int calls = 0;
-    const FileClassification found = classifyFile((temp / "charset.bmp").string(), picture,
-                                                  kAllImgTypes, false, [&](const TPicture& p) {
-                                                      ++calls;
-                                                      EXPECT_EQ(p.Width(), 288);
-                                                      throw std::runtime_error("cannot convert");
-                                                  });
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(found.refusal, FileClassification::notSupported);
-    EXPECT_EQ(found.detail, "cannot convert");
 }
