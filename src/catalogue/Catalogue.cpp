@@ -179,8 +179,7 @@ void Catalogue::setMaker2003(bool on) {
         }
         return;
     }
-    for (int t = itBattle2; t <= itSystem2; ++t) {
-        const auto category = TImgType(t);
+    for (const TImgType category : inTableOrder(kMaker2003Only)) {
         FrozenLists frozen(*this, kMaker2003Frozen);
         while (CountItems(category) > 0) {
             addEntry(itUncategorized, list(category).at(0));

@@ -15,8 +15,7 @@ CategoryChoice chooseCategory(std::int32_t width, std::int32_t height, TImgTypes
     if (!allowed.contains(type)) {
         return {CategoryChoice::InvalidSize, itNone};
     }
-    if (!maker2003 && (type == itBattle2 || type == itBattleCharSet || type == itBattleWeapon ||
-                       type == itSystem2)) {
+    if (!maker2003 && kMaker2003Resort.contains(type)) {
         type = itUncategorized;
     }
     return {CategoryChoice::Accepted, type};

@@ -102,9 +102,9 @@ ImportSettings commandLineDefaults() {
 }
 
 std::optional<TImgType> categoryFromFolderName(const std::string& name) {
-    for (int t = itBackdrop; t <= kLastImgType; ++t) {
-        if (equalsIgnoreCase(name, imgTypeFolder(TImgType(t)))) {
-            return TImgType(t);
+    for (const TImgType category : inTableOrder(kProjectImgTypes)) {
+        if (equalsIgnoreCase(name, imgTypeFolder(category))) {
+            return category;
         }
     }
     return std::nullopt;

@@ -111,8 +111,17 @@ void applyExistingFiles(ParsedOptions& parsed, TExistingFiles choice) {
     existing = choice;
 }
 
-std::string text(const char* s) {
+std::string text(std::string s) {
     return s;
+}
+
+// "BackDrop, Battle, ...": the project folders of `types`, in the table's order.
+std::string folderNames(TImgTypes types) {
+    std::vector<std::string> names;
+    for (const TImgType t : inTableOrder(types)) {
+        names.emplace_back(imgTypeFolder(t));
+    }
+    return joinedList(names, ", ");
 }
 
 // clang-format off
@@ -157,17 +166,18 @@ const std::array<OptionInfo, 18> kOptions = {{
      },
      transparentKinds},
     {"--category", nullptr, [] { return text("NAME"); },
-     [] { return text("import every file into this category folder (BackDrop, Battle, CharSet, "
-                      "ChipSet, FaceSet, GameOver, Monster, Panorama, Picture, System, Title, "
-                      "Battle2, BattleCharSet, BattleWeapon, Frame, System2; any letter case); "
-                      "files whose size does not fit it are rejected. Without it, files whose "
-                      "size belongs to exactly one resource kind are sorted there and the "
-                      "others are listed as uncategorized and not imported."); },
+     [] { return text("import every file into this category folder (" +
+                      folderNames(kProjectImgTypes) +
+                      "; any letter case); files whose size does not fit it are rejected. "
+                      "Without it, files whose size belongs to exactly one resource kind are "
+                      "sorted there and the others are listed as uncategorized and not "
+                      "imported."); },
      applyCategory},
     {"--rm2003", nullptr, nullptr,
-     [] { return text("also sort into the RPG Maker 2003 categories (Battle2, BattleCharSet, "
-                      "BattleWeapon, System2); naming one of them, or Frame, with --category "
-                      "implies it"); },
+     [] { return text("also sort into the RPG Maker 2003 categories (" +
+                      folderNames(kMaker2003Resort) + "); naming one of them, or " +
+                      folderNames(TImgTypes(kMaker2003Only.bits() & ~kMaker2003Resort.bits())) +
+                      ", with --category implies it"); },
      [](ParsedOptions& p, const std::string&) { p.options.maker2003 = true; }},
     {"--no-clobber", nullptr, nullptr,
      [] { return text("keep every file the project has already: a file whose output would "

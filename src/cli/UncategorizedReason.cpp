@@ -8,7 +8,9 @@ namespace pelmora {
 namespace {
 
 // Kinds that take any size in a range, rather than one exact size.
-constexpr TImgTypes kAnySize{itUncategorized, itPicture, itPanorama, itMonster};
+constexpr TImgTypes kAnySize = imgTypesWhere([](const ImgTypeRow& row) {
+    return row.type == itUncategorized || (row.exactRank == 0 && !row.size.exact());
+});
 
 std::string namesOf(TImgTypes types) {
     std::vector<std::string> names;

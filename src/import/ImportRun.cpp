@@ -53,8 +53,8 @@ namespace {
 
 void checkJobs(const std::vector<ImportJob>& jobs, bool sorting) {
     for (const ImportJob& job : jobs) {
-        const bool valid = (job.category >= itBackdrop && job.category <= kLastImgType) ||
-                           (sorting && job.category == itNone);
+        const bool valid =
+            kProjectImgTypes.contains(job.category) || (sorting && job.category == itNone);
         if (!valid) {
             throw EListError("Invalid image type for an import: " +
                              std::to_string(int(job.category)));

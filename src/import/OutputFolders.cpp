@@ -38,9 +38,8 @@ OutputFolders::OutputFolders(const std::string& projectFolder, FolderIndex& inde
     if (project_ == nullptr) {
         throw EWriteError("Cannot open the folder " + projectFolder + ": " + std::strerror(errno));
     }
-    for (int category = itBackdrop; category <= kLastImgType; ++category) {
-        categories_[std::size_t(category)] =
-            OpenFolder::openIn(project_, folderName(TImgType(category)));
+    for (const TImgType category : inTableOrder(kProjectImgTypes)) {
+        categories_[std::size_t(category)] = OpenFolder::openIn(project_, folderName(category));
     }
 }
 

@@ -192,9 +192,9 @@ void TPelmoraForm::createListPopup() {
     ListPopup->addSeparator()->setObjectName(QStringLiteral("MIN"));
     MIMoveTo = ListPopup->addMenu(QStringLiteral("Move to..."));
     MIMoveTo->setObjectName(QStringLiteral("MIMoveTo"));
-    for (int n = itBackdrop; n <= kLastImgType; ++n) {
-        const auto t = TImgType(n);
-        if (t == itBattle2) {
+    for (const TImgType t : inTableOrder(kProjectImgTypes)) {
+        const int n = int(t);
+        if (isMaker2003Only(t) && MIM == nullptr) { // the 2003 ones after a separator
             MIM = MIMoveTo->addSeparator();
             MIM->setObjectName(QStringLiteral("MIM"));
             MIM->setVisible(false);
@@ -560,7 +560,7 @@ void TPelmoraForm::MIClick() {
 
 void TPelmoraForm::ShowRm2k3Groups() {
     const bool on = Maker2k3ChBx->isChecked();
-    for (int t = itBattle2; t <= itSystem2; ++t) {
+    for (const TImgType t : inTableOrder(kMaker2003Only)) {
         groups_[std::size_t(t)]->setVisible(on);
         moveToItems[std::size_t(t)]->setVisible(on);
     }

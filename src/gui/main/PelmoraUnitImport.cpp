@@ -122,9 +122,9 @@ bool settleExistingFiles(QWidget* parent, ImportSettings& settings,
 
 void TPelmoraForm::PerformBtnClick() {
     std::vector<ImportJob> jobs;
-    for (int t = itBackdrop; t <= kLastImgType; ++t) {
-        for (const CatalogueEntry& entry : catalogue_->list(TImgType(t)).entries()) {
-            jobs.push_back({TImgType(t), entry.path});
+    for (const TImgType category : inTableOrder(kProjectImgTypes)) {
+        for (const CatalogueEntry& entry : catalogue_->list(category).entries()) {
+            jobs.push_back({category, entry.path});
         }
     }
     if (CountItems(itUncategorized) > 0) {

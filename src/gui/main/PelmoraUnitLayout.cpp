@@ -6,19 +6,21 @@ namespace pelmora {
 
 namespace {
 
-// Component name stems, indexed by category.
-constexpr std::array<const char*, kImgTypeCount> kStems = {
-    "",        "Uncat",    "Backdrop",      "Battle",       "Charset", "Chipset",
-    "Faceset", "Gameover", "Monster",       "Panorama",     "Picture", "System",
-    "Title",   "Battle2",  "BattleCharset", "BattleWeapon", "Frame",   "System2"};
-
 constexpr int kMargin = 8;
 constexpr int kGap = 7;            // between the columns, and between the rows of the grid
 constexpr int kFifthColumnGap = 3; // between the five smaller groups of the fifth column
 constexpr int kBottomRow = 40;     // below the groups
 constexpr int kGridColumns = 4;
 constexpr int kGridRows = 3;
-constexpr int kFifthColumnRows = itSystem2 - itBattle2 + 1;
+// The rows of the fifth column, which the 2003 categories fill.
+constexpr int fifthColumnRows() {
+    int rows = 0;
+    for (const ImgTypeRow& row : kImgTypeTable) {
+        rows += row.type != itNone && row.column == kGridColumns ? 1 : 0;
+    }
+    return rows;
+}
+constexpr int kFifthColumnRows = fifthColumnRows();
 // A list inside its group: below the caption, clear of the group's edges.
 constexpr int kListLeft = 8;
 constexpr int kListTop = 16;
@@ -58,17 +60,14 @@ Span column(QSize client, bool fifthColumn, int index) {
     return {fourth.begin + fourth.size + kGap, fourth.size};
 }
 
+// At the column and row its category's row gives; the fifth column's rows are lower.
 QRect groupRect(QSize client, bool fifthColumn, TImgType t) {
+    const ImgTypeRow& place = imgTypeRow(t);
     const int length = client.height() - kMargin - kBottomRow;
-    if (isMaker2003Only(t)) {
-        const Span x = column(client, fifthColumn, kGridColumns);
-        const Span y = slice(kMargin, length, kFifthColumnGap, kFifthColumnRows, t - itBattle2);
-        return {x.begin, y.begin, x.size, y.size};
-    }
-    // Filled top to bottom, column by column.
-    const int index = t - itUncategorized;
-    const Span x = column(client, fifthColumn, index / kGridRows);
-    const Span y = slice(kMargin, length, kGap, kGridRows, index % kGridRows);
+    const bool fifth = place.column == kGridColumns;
+    const Span x = column(client, fifthColumn, place.column);
+    const Span y = fifth ? slice(kMargin, length, kFifthColumnGap, kFifthColumnRows, place.row)
+                         : slice(kMargin, length, kGap, kGridRows, place.row);
     return {x.begin, y.begin, x.size, y.size};
 }
 
@@ -80,7 +79,8 @@ QRect listRect(const QRect& group) {
 } // namespace
 
 GroupNames groupNames(TImgType t) {
-    const QString stem = QString::fromLatin1(kStems[std::size_t(t)]);
+    const std::string_view name = imgTypeRow(t).widgetStem;
+    const QString stem = QString::fromLatin1(name.data(), qsizetype(name.size()));
     return {stem + QStringLiteral("Grp"), stem + QStringLiteral("List")};
 }
 
