@@ -10,6 +10,7 @@ public:
     void loadFromData(std::span<const std::uint8_t> data) override;
     // One of 8 bits or fewer leaves out the pixels of its palette entry 0, as the game does.
     StraightImage straightImage() const override { return straightFromPaletteEntry(image(), 0); }
+    TransparencyFacts transparencyFacts() const override { return {true, {}, {}, {}}; }
 };
 
 } // namespace pelmora

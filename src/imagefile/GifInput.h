@@ -19,6 +19,9 @@ public:
     // With a transparent index, its pixels and the screen the frame leaves uncovered are
     // see-through; without one, a full-screen frame leaves out its palette entry 0.
     StraightImage straightImage() const override;
+    TransparencyFacts transparencyFacts() const override {
+        return {true, transparentIndex_, transparentColor_, std::nullopt};
+    }
 
 private:
     std::optional<unsigned> transparentIndex_;

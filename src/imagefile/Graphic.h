@@ -5,10 +5,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
 namespace pelmora {
+
+// What a source says of its transparency beyond its pixels, as its format keeps it: the
+// facts the import's transparency rules read.
+struct TransparencyFacts {
+    // Its pixels index a palette of its own (an indexed PNG, a GIF, a BMP, an XYZ file).
+    bool ownPalette = false;
+    // The palette entry it declares transparent (a GIF's transparent index), and its colour.
+    std::optional<unsigned> transparentIndex;
+    std::optional<Color> transparentColor;
+    // The one colour its transparency record names (a PNG's key colour).
+    std::optional<Color> keyColor;
+};
 
 // One decoded image of some registered kind. A picture holds at most one.
 class TGraphic {
@@ -30,6 +43,9 @@ public:
     virtual StraightImage straightImage() const {
         return straightOpaque(std::move(*toSourceBitmap()));
     }
+
+    // Nothing but its pixels, unless its kind says more.
+    virtual TransparencyFacts transparencyFacts() const { return {}; }
 };
 
 using GraphicFactory = std::unique_ptr<TGraphic> (*)();

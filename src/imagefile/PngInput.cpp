@@ -129,6 +129,16 @@ Color TPNGObject::keyColorFromSamples() const {
                      level(bigEndian16(*trns_, 4)));
 }
 
+// Throws as KeyColor does for a key entry beyond the palette.
+TransparencyFacts TPNGObject::transparencyFacts() const {
+    TransparencyFacts facts;
+    facts.ownPalette = colorType_ == kPalette;
+    if (TransparencyKind() == trColorKey) {
+        facts.keyColor = KeyColor();
+    }
+    return facts;
+}
+
 Color TPNGObject::KeyColor() const {
     if (!trns_) {
         return kBlack;

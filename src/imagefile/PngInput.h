@@ -33,6 +33,7 @@ public:
     // is below 128. An indexed image none of whose pixels that makes see-through keeps the
     // game's rule: its palette entry 0.
     StraightImage straightImage() const override;
+    TransparencyFacts transparencyFacts() const override;
 
 private:
     Color keyColorFromSamples() const;

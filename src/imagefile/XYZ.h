@@ -25,6 +25,7 @@ public:
     std::unique_ptr<Bitmap> toSourceBitmap() const override;
     // The pixels of palette entry 0 are what the game leaves out.
     StraightImage straightImage() const override { return straightFromPaletteEntry(image_, 0); }
+    TransparencyFacts transparencyFacts() const override { return {true, {}, {}, {}}; }
     void saveTo(ByteSink& sink) const;
 
     const Bitmap& image() const { return image_; }

@@ -1,19 +1,17 @@
 #include "import/SourceImage.h"
 
-#include "imagefile/PngInput.h"
 #include "import/SourceTransparency.h"
 
 namespace pelmora {
 
 SourceImage sourceImageOf(const TPicture& picture) {
     SourceImage source;
-    if (const TPNGObject* png = pngImageOf(picture);
-        png != nullptr && png->TransparencyKind() == trColorKey) {
-        source.keyColor = png->KeyColor();
-    }
+    const TransparencyFacts facts =
+        picture.graphic() != nullptr ? picture.graphic()->transparencyFacts() : TransparencyFacts();
+    source.keyColor = facts.keyColor;
     source.bitmap = ConvertToSourceBitmap(picture);
     source.straight = picture.graphic()->straightImage();
-    markPaletteTransparency(picture, source);
+    markPaletteTransparency(facts, source);
     source.topLeftColor = source.bitmap->pixel(0, 0);
     return source;
 }

@@ -1,36 +1,16 @@
 #include "import/SourceTransparency.h"
 
-#include "imagefile/BmpInput.h"
-#include "imagefile/GifInput.h"
-#include "imagefile/PngInput.h"
-#include "imagefile/XYZ.h"
 #include "import/KeepTransparentPixels.h"
 
 namespace pelmora {
 
-namespace {
-
-constexpr int kIndexedPng = 3; // PNG colour type
-
-bool hasOwnPalette(const TGraphic* graphic) {
-    if (const auto* png = dynamic_cast<const TPNGObject*>(graphic)) {
-        return png->colorType() == kIndexedPng;
-    }
-    return dynamic_cast<const TGIFImage*>(graphic) != nullptr ||
-           dynamic_cast<const TBitmapImage*>(graphic) != nullptr ||
-           dynamic_cast<const TXYZImage*>(graphic) != nullptr;
-}
-
-} // namespace
-
-void markPaletteTransparency(const TPicture& picture, SourceImage& source) {
+void markPaletteTransparency(const TransparencyFacts& facts, SourceImage& source) {
     const bool indexed =
         source.bitmap->pixelFormat() != PixelFormat::pf24bit && !source.bitmap->palette().empty();
-    if (const auto* gif = dynamic_cast<const TGIFImage*>(picture.graphic());
-        gif != nullptr && gif->transparentColor()) {
-        source.paletteColor = gif->transparentColor();
-        source.paletteIndex = indexed ? gif->transparentIndex() : std::nullopt;
-    } else if (hasOwnPalette(picture.graphic()) && indexed) {
+    if (facts.transparentColor) {
+        source.paletteColor = facts.transparentColor;
+        source.paletteIndex = indexed ? facts.transparentIndex : std::nullopt;
+    } else if (facts.ownPalette && indexed) {
         source.paletteColor = source.bitmap->palette()[0].color();
         source.paletteIndex = 0;
     }

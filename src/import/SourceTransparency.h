@@ -9,10 +9,10 @@
 
 namespace pelmora {
 
-// Notes the colour a source with a palette (indexed PNG, BMP of 8 bits or fewer, GIF, XYZ)
-// marks as transparent, a GIF's transparent index, else palette entry 0, and that index
-// when the source bitmap keeps its palette. Leaves other sources alone.
-void markPaletteTransparency(const TPicture& picture, SourceImage& source);
+// Notes the colour a source with a palette of its own (indexed PNG, BMP of 8 bits or fewer,
+// GIF, XYZ) marks as transparent, a GIF's transparent index, else palette entry 0, and that
+// index when the source bitmap keeps its palette. Leaves other sources alone.
+void markPaletteTransparency(const TransparencyFacts& facts, SourceImage& source);
 
 // The pixels of a source that must end at palette index 0 under a choice: those of its
 // marked palette index for `fromSource`; empty when none are known.
