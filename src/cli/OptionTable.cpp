@@ -118,7 +118,7 @@ std::string text(const char* s) {
 // clang-format off
 const std::array<OptionInfo, 18> kOptions = {{
     {"--project", nullptr, [] { return text("DIR"); },
-     [] { return text("the game project folder (the one holding RPG_RT.ini)"); },
+     [] { return text("the game project folder, the one holding RPG_RT.ini (required)"); },
      [](ParsedOptions& p, const std::string& v) { p.options.settings.projectFolder = v; }},
     {"--format", nullptr, [] { return fileTypeNames("|", "|"); },
      [] { return "output file type (default " +
@@ -166,7 +166,7 @@ const std::array<OptionInfo, 18> kOptions = {{
      applyCategory},
     {"--rm2003", nullptr, nullptr,
      [] { return text("also sort into the RPG Maker 2003 categories (Battle2, BattleCharSet, "
-                      "BattleWeapon, System2); naming one of them, or Frame, with --category "
+                      "BattleWeapon, System2); naming one of them, or Frame, as the category "
                       "implies it"); },
      [](ParsedOptions& p, const std::string&) { p.options.maker2003 = true; }},
     {"--no-clobber", nullptr, nullptr,

@@ -1,8 +1,11 @@
 #include "cli/CliOptions.h"
 #include "cli/OptionTable.h"
+#include "imagefile/Picture.h"
+#include "support/HelpLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace pelmora;
@@ -182,7 +185,7 @@ TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
         std::string label = row.shortName != nullptr ? std::string(row.shortName) + ", " : "";
         label += row.longName;
         label += row.valueSyntax != nullptr ? " " + row.valueSyntax() : "";
-        EXPECT_NE(help.find("  " + label + " "), std::string::npos) << label;
+        EXPECT_TRUE(test::showsNamesApart(help, label)) << label;
         for (const auto& [item, text] : row.items != nullptr ? row.items() : Items()) {
             EXPECT_NE(help.find("\n    " + item + " "), std::string::npos) << item;
         }
@@ -203,4 +206,38 @@ TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
             }
         }
     }
+}
+
+// Shell completions read --help: each long option is offered once, from its own entry, and
+// never a word of another entry's text or of the notes.
+TEST(CliOptions, HelpNamesEachLongOptionOnlyInItsOwnEntry) {
+    std::vector<std::string> longNames;
+    for (const OptionInfo& row : optionTable()) {
+        longNames.emplace_back(row.longName);
+    }
+    EXPECT_EQ(test::longOptionsOffered(usageText()), longNames);
+}
+
+// PATH takes every registered type but the metafiles, which are always refused.
+TEST(CliOptions, HelpListsTheTypesThatCanBeImported) {
+    registerPictureFormats();
+    std::vector<std::string> importable;
+    for (const TPictureFormat& format : pictureFormats()) {
+        if (format.extension != "emf" && format.extension != "wmf") {
+            importable.push_back(format.extension);
+        }
+    }
+    const std::string help = usageText();
+    const std::string head = "PATH may be image files (";
+    const std::size_t at = help.find(head);
+    ASSERT_NE(at, std::string::npos) << help;
+    const std::size_t start = at + head.size();
+    std::vector<std::string> listed;
+    std::istringstream types(help.substr(start, help.find(')', start) - start));
+    for (std::string type; std::getline(types >> std::ws, type, ',');) {
+        listed.push_back(type);
+    }
+    std::sort(importable.begin(), importable.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, importable);
 }
