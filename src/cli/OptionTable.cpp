@@ -116,7 +116,7 @@ std::string text(const char* s) {
 }
 
 // clang-format off
-const std::array<OptionInfo, 18> kOptions = {{
+const std::array<OptionInfo, 20> kOptions = {{
     {"--project", nullptr, [] { return text("DIR"); },
      [] { return text("the game project folder, the one holding RPG_RT.ini (required)"); },
      [](ParsedOptions& p, const std::string& v) { p.options.settings.projectFolder = v; }},
@@ -179,6 +179,14 @@ const std::array<OptionInfo, 18> kOptions = {{
                       "from where a file manager restores it; a file the trash cannot take is "
                       "not replaced and fails"); },
      [](ParsedOptions& p, const std::string&) { applyExistingFiles(p, TExistingFiles::trash); }},
+    {"--files-from", nullptr, [] { return text("FILE"); },
+     [] { return text("also import the paths that FILE lists, one a line, after those of the "
+                      "command line; - reads the list from standard input"); },
+     [](ParsedOptions& p, const std::string& v) { p.options.fileLists.push_back(v); }},
+    {"--null", "-0", nullptr,
+     [] { return text("the paths of the list end with a NUL byte instead of a line break, as "
+                      "find -print0 writes them"); },
+     [](ParsedOptions& p, const std::string&) { p.options.nullSeparated = true; }},
     {"--recursive", "-r", nullptr, [] { return text("take image files from sub-folders too"); },
      [](ParsedOptions& p, const std::string&) { p.options.recursive = true; }},
     {"--jobs", "-j", [] { return text("N"); },

@@ -30,7 +30,8 @@ transparent colour, and written as an 8-bit PNG or XYZ file into the project's
 folder for that category, under the source file's name.
 
 PATH may be image files (bmp, ico, jpg, jpeg, png, gif, xyz) or folders, whose
-image files are taken in name order.
+image files are taken in name order. More paths may come from a list, one a
+line, as tar and rsync take it.
 
 Options:
 )";

@@ -117,6 +117,15 @@ TEST(CliOptions, TransparentChoices) {
     EXPECT_EQ(colorName(given.color), "#FF00FE");
 }
 
+// Lists of paths are read in the order given; with one, no PATH is needed.
+TEST(CliOptions, ListsOfPaths) {
+    const CliOptions o = parse({"--project", "/p", "--files-from", "-", "-0", "--files=l.txt"});
+    EXPECT_EQ(o.fileLists, (std::vector<std::string>{"-", "l.txt"}));
+    EXPECT_TRUE(o.nullSeparated);
+    EXPECT_TRUE(o.paths.empty());
+    EXPECT_FALSE(parse({"--project", "/p", "a"}).nullSeparated);
+}
+
 // Replacing is the default, as with cp; the two other ways exclude each other.
 TEST(CliOptions, WhatBecomesOfTheProjectsFiles) {
     const std::pair<std::vector<std::string>, TExistingFiles> cases[] = {
@@ -156,6 +165,7 @@ TEST(CliOptions, UsageErrors) {
         {"--project", "/p", "--transparent", "#12345", "a"},
         {"--project", "/p", "--transparent", "#12345G", "a"},
         {"--project", "/p", "--transparent", "#1234567", "a"},
+        {"--project", "/p", "--null", "a"}, // no list for it
     };
     for (const auto& args : cases) {
         EXPECT_THROW(parseCommandLine(args), UsageError) << ::testing::PrintToString(args);
@@ -195,14 +205,16 @@ TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
             }
             if (row.valueSyntax != nullptr) {
                 try {
-                    parseCommandLine({"--project", "/p", "a", name});
+                    parseCommandLine({"--project", "/p", "--files-from", "-", "a", name});
                     ADD_FAILURE() << name << " took no value";
                 } catch (const UsageError& e) {
                     EXPECT_EQ(std::string(e.what()),
                               std::string("option ") + name + " needs a value");
                 }
             } else {
-                EXPECT_NO_THROW(parseCommandLine({"--project", "/p", "a", name})) << name;
+                EXPECT_NO_THROW(
+                    parseCommandLine({"--project", "/p", "--files-from", "-", "a", name}))
+                    << name;
             }
         }
     }
