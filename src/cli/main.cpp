@@ -1,6 +1,7 @@
 #include "cli/AllocatorTuning.h"
 #include "cli/BatchImport.h"
 #include "cli/CliOptions.h"
+#include "cli/EnglishMessage.h"
 #include "cli/EscapedName.h"
 #include "cli/FileCollection.h"
 #include "cli/FileList.h"
@@ -146,7 +147,7 @@ int main(int argc, char* argv[]) {
                      projectProblem(folder, e).c_str());
         return kUsageStatus;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pelmora-import: %s\n", escapedName(e.what()).c_str());
+        std::fprintf(stderr, "pelmora-import: %s\n", escapedName(inEnglish(e.what())).c_str());
         return kUsageStatus;
     }
 }

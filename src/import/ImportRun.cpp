@@ -136,6 +136,8 @@ std::optional<SourceImage> ImportRun::sort(const ImportJob& job, Prepared& file)
     file.outcome.width = found.width;
     file.outcome.height = found.height;
     file.outcome.category = found.type;
+    file.outcome.refusal = found.refusal;
+    file.outcome.loaderMessage = found.detail;
     switch (found.refusal) {
     case FileClassification::accepted:
         break;
