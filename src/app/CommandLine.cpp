@@ -18,6 +18,9 @@ constexpr std::array<WindowOption, 2> kWindowOptions = {{
     {"--version", nullptr, "show the program's name and version and exit", windowVersionText},
 }};
 
+// What follows it is a file, whatever it looks like.
+constexpr std::string_view kEndOfOptions = "--";
+
 // The text on standard output; a text that cannot be written fails the program.
 int printed(const std::string& text) {
     errno = 0;
@@ -36,7 +39,7 @@ std::span<const WindowOption> windowOptions() {
 }
 
 std::string windowSynopsis() {
-    return "pelmora [--help | --version]";
+    return "pelmora [options] [FILE...]";
 }
 
 std::string windowDescription() {
@@ -46,12 +49,13 @@ size into the game's resource categories (CharSet, ChipSet, FaceSet, ...), and
 "Import now!" gives each file a palette of 256 colours with the transparent colour
 at entry 0 and writes it into the chosen game project; it asks before it replaces
 a file of the project, and a file it replaces goes to the trash. Without an
-option, the window opens.)";
+option, the window opens, and each FILE goes into its list as "Add files..."
+adds it: sorted by its size, a refused one told once the window is up.)";
 }
 
 std::string windowHelpClosing() {
-    return R"(To import whole folders from the command line, use pelmora-import (see
-pelmora-import --help). The manual pages are pelmora(1) and pelmora-import(1).)";
+    return R"(To import whole folders from the command line, use pelmora-import. The manual
+pages are pelmora(1) and pelmora-import(1).)";
 }
 
 std::string windowHelpText() {
@@ -69,7 +73,7 @@ std::string windowVersionText() {
 
 std::optional<int> answerWithoutWindow(int argc, char** argv) {
     // Anything else stays for Qt and the window, as before these options came.
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && std::string_view(argv[i]) != kEndOfOptions; ++i) {
         const std::string_view argument = argv[i];
         for (const WindowOption& option : kWindowOptions) {
             if (argument == option.longName ||
@@ -79,6 +83,20 @@ std::optional<int> answerWithoutWindow(int argc, char** argv) {
         }
     }
     return std::nullopt;
+}
+
+std::vector<std::string> filesToOpen(int argc, char** argv) {
+    std::vector<std::string> files;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options && argument == kEndOfOptions) {
+            options = false;
+        } else if (!options || !argument.starts_with('-')) {
+            files.emplace_back(argument);
+        }
+    }
+    return files;
 }
 
 } // namespace pelmora

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pelmora {
 
@@ -29,5 +30,10 @@ std::string windowVersionText();
 // Answers --help and --version, which need no window and no display: the exit status when
 // the command line asks for one of them, none when the window is to start as usual.
 std::optional<int> answerWithoutWindow(int argc, char** argv);
+
+// The files the window adds to its lists when it starts, as the command line names them once
+// Qt has taken its own options out: every argument but those that look like options, and
+// after "--" every one. An option it does not know is passed over, as before.
+std::vector<std::string> filesToOpen(int argc, char** argv);
 
 } // namespace pelmora

@@ -1,10 +1,10 @@
 #include "cli/BatchImport.h"
 
+#include "cli/EnglishMessage.h"
 #include "cli/EscapedName.h"
 #include "cli/JsonListing.h"
 #include "cli/ListingWords.h"
 #include "cli/ProgressBar.h"
-#include "cli/UncategorizedReason.h"
 
 #include <chrono>
 #include <set>
@@ -61,8 +61,7 @@ public:
     void listPendingLines() {
         for (const PendingLine& line : pending_) {
             if (!(options_.quiet && line.outcome.kind == ImportOutcome::Imported)) {
-                std::fprintf(out_, "%s\n",
-                             jsonFileLine(line.outcome, line.source, options_.maker2003).c_str());
+                std::fprintf(out_, "%s\n", jsonLine(line.outcome, line.source).c_str());
             }
         }
         pending_.clear();
@@ -84,6 +83,12 @@ private:
                            const std::string& output) const;
     void listLine(const ImportOutcome& r, const std::string& path) const;
     void count(const ImportOutcome& r);
+    std::string message(const ImportOutcome& r) const {
+        return outcomeMessage(r, options_.category, options_.maker2003);
+    }
+    std::string jsonLine(const ImportOutcome& r, const std::string& source) const {
+        return jsonFileLine(r, source, message(r));
+    }
 
     struct PendingLine {
         ImportOutcome outcome;
@@ -118,16 +123,16 @@ void BatchListing::report(const ImportOutcome& r, const std::string& sourcePath)
     } else if (options_.quiet && wentIn) {
         // Only problems are listed.
     } else if (options_.json) {
-        std::fprintf(out_, "%s\n", jsonFileLine(r, sourcePath, options_.maker2003).c_str());
+        std::fprintf(out_, "%s\n", jsonLine(r, sourcePath).c_str());
     } else {
         listLine(r, sourcePath);
     }
     const std::string path = escapedName(sourcePath);
     const std::string output = escapedName(r.output);
-    if (r.kind == ImportOutcome::Rejected) {
-        std::fprintf(err_, "rejected: %s\n", escapedName(r.message).c_str());
-    } else if (r.kind == ImportOutcome::NotExported || r.kind == ImportOutcome::Failed) {
-        std::fprintf(err_, "failed: %s: %s\n", path.c_str(), escapedName(r.message).c_str());
+    const bool failed = r.kind == ImportOutcome::NotExported || r.kind == ImportOutcome::Failed;
+    if (r.kind == ImportOutcome::Rejected || failed) {
+        std::fprintf(err_, "%s: %s: %s\n", failed ? "failed" : "rejected", path.c_str(),
+                     escapedName(message(r)).c_str());
     }
     if (!r.shadowedBy.empty()) {
         std::fprintf(err_, kShadowedWarning, output.c_str(), escapedName(r.shadowedBy).c_str());
@@ -173,7 +178,7 @@ void BatchListing::listLine(const ImportOutcome& r, const std::string& sourcePat
         break;
     case ImportOutcome::Uncategorized:
         std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,
-                     uncategorizedReason(r.width, r.height, options_.maker2003).c_str());
+                     message(r).c_str());
         break;
     case ImportOutcome::Kept: // said on standard error, as the problems are
     case ImportOutcome::Rejected:
@@ -228,8 +233,9 @@ BatchCounts BatchImport::run() {
     } catch (const std::exception& e) {
         listing.clearProgress();
         listing.listPendingLines();
-        std::fprintf(err_, "failed: %s\n", escapedName(e.what()).c_str());
-        listing.listProblem(e.what());
+        const std::string message = inEnglish(e.what());
+        std::fprintf(err_, "failed: %s\n", escapedName(message).c_str());
+        listing.listProblem(message);
         ++listing.counts.failed;
     }
     BatchCounts counts = listing.counts;

@@ -144,7 +144,10 @@ CliOptions parseCommandLine(const std::vector<std::string>& args) {
     if (options.settings.projectFolder.empty()) {
         throw UsageError("--project DIR is required");
     }
-    if (options.paths.empty()) {
+    if (options.nullSeparated && options.fileLists.empty()) {
+        throw UsageError("--null is for the list of --files-from");
+    }
+    if (options.paths.empty() && options.fileLists.empty()) {
         throw UsageError("no files or folders to import");
     }
     return options;

@@ -28,6 +28,10 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     std::vector<std::string> paths;
+    // Files that list more paths, "-" for standard input; each path ends with a NUL byte
+    // instead of a line break where nullSeparated.
+    std::vector<std::string> fileLists;
+    bool nullSeparated = false;
 };
 
 class UsageError : public std::runtime_error {

@@ -1,7 +1,6 @@
 #include "cli/JsonListing.h"
 
 #include "cli/ListingWords.h"
-#include "cli/UncategorizedReason.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +41,8 @@ Json knownSize(int size) {
 
 } // namespace
 
-std::string jsonFileLine(const ImportOutcome& r, const std::string& source, bool maker2003) {
+std::string jsonFileLine(const ImportOutcome& r, const std::string& source,
+                         const std::string& message) {
     Json line = {{"type", "file"}};
     putText(line, "source", source);
     putText(line, "output", r.output);
@@ -52,10 +52,7 @@ std::string jsonFileLine(const ImportOutcome& r, const std::string& source, bool
     line["transparent"] = r.decision ? Json(transparentText(*r.decision)) : Json(nullptr);
     line["colors"] = r.decision ? Json(colorsText(*r.decision)) : Json(nullptr);
     line["outcome"] = outcomeName(r.kind);
-    putText(line, "message",
-            r.kind == ImportOutcome::Uncategorized
-                ? uncategorizedReason(r.width, r.height, maker2003)
-                : r.message);
+    putText(line, "message", message);
     if (!r.shadowedBy.empty()) {
         putText(line, "shown_instead", r.shadowedBy);
     }

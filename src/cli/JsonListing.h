@@ -13,8 +13,10 @@ namespace pelmora {
 
 // {"type":"file","source":...,"output":...,"category":...,"width":...,"height":...,
 //  "transparent":...,"colors":...,"outcome":...,"message":...}; unknown values are null.
-// "replaces_project_file":true and "trashed_as" follow where they apply.
-std::string jsonFileLine(const ImportOutcome& outcome, const std::string& source, bool maker2003);
+// "replaces_project_file":true and "trashed_as" follow where they apply. `message` is the
+// listing's (outcomeMessage).
+std::string jsonFileLine(const ImportOutcome& outcome, const std::string& source,
+                         const std::string& message);
 
 // {"type":"problem","message":...}: a path of the command line that could not be looked at.
 std::string jsonProblemLine(const std::string& message);

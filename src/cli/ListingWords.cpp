@@ -1,5 +1,8 @@
 #include "cli/ListingWords.h"
 
+#include "cli/EnglishMessage.h"
+#include "cli/SizeReason.h"
+
 namespace pelmora {
 
 std::string categoryName(TImgType type) {
@@ -23,6 +26,45 @@ const char* outcomeName(ImportOutcome::Kind kind) {
         break;
     }
     return "failed";
+}
+
+namespace {
+
+std::string rejectionMessage(const ImportOutcome& r, std::optional<TImgType> category,
+                             bool maker2003) {
+    switch (r.refusal) {
+    case FileClassification::tooLarge:
+        return tooLargeReason(r.width, r.height);
+    case FileClassification::invalidSize:
+        return invalidSizeReason(r.width, r.height, category.value_or(itNone), maker2003);
+    case FileClassification::notSupported:
+        return "not a supported image file" +
+               (r.loaderMessage.empty() ? "" : ": " + inEnglish(r.loaderMessage));
+    case FileClassification::accepted: // refused by the run itself, in its own words
+    case FileClassification::unreadable:
+    case FileClassification::outOfMemory:
+        break;
+    }
+    return inEnglish(r.message);
+}
+
+} // namespace
+
+std::string outcomeMessage(const ImportOutcome& r, std::optional<TImgType> category,
+                           bool maker2003) {
+    switch (r.kind) {
+    case ImportOutcome::Uncategorized:
+        return uncategorizedReason(r.width, r.height, maker2003);
+    case ImportOutcome::Rejected:
+        return rejectionMessage(r, category, maker2003);
+    case ImportOutcome::Imported:
+    case ImportOutcome::Planned:
+    case ImportOutcome::Kept:
+    case ImportOutcome::NotExported:
+    case ImportOutcome::Failed:
+        break;
+    }
+    return inEnglish(r.message);
 }
 
 } // namespace pelmora

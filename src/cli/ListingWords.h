@@ -4,6 +4,7 @@
 #include "import/ConversionWords.h"
 #include "import/ImportRun.h"
 
+#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -17,5 +18,11 @@ std::string categoryName(TImgType type);
 
 // "imported", "planned", "kept", "uncategorized", "rejected" or "failed".
 const char* outcomeName(ImportOutcome::Kind kind);
+
+// What the listing says of a file that did not go in, in the importer's own words: why its
+// size kept it out, why it was rejected or why it failed; empty for a file that went in.
+// `category` is the one --category names, if any.
+std::string outcomeMessage(const ImportOutcome& outcome, std::optional<TImgType> category,
+                           bool maker2003);
 
 } // namespace pelmora

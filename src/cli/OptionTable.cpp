@@ -125,9 +125,9 @@ std::string folderNames(TImgTypes types) {
 }
 
 // clang-format off
-const std::array<OptionInfo, 18> kOptions = {{
+const std::array<OptionInfo, 20> kOptions = {{
     {"--project", nullptr, [] { return text("DIR"); },
-     [] { return text("the game project folder (the one holding RPG_RT.ini)"); },
+     [] { return text("the game project folder, the one holding RPG_RT.ini (required)"); },
      [](ParsedOptions& p, const std::string& v) { p.options.settings.projectFolder = v; }},
     {"--format", nullptr, [] { return fileTypeNames("|", "|"); },
      [] { return "output file type (default " +
@@ -177,7 +177,7 @@ const std::array<OptionInfo, 18> kOptions = {{
      [] { return text("also sort into the RPG Maker 2003 categories (" +
                       folderNames(kMaker2003Resort) + "); naming one of them, or " +
                       folderNames(TImgTypes(kMaker2003Only.bits() & ~kMaker2003Resort.bits())) +
-                      ", with --category implies it"); },
+                      ", as the category implies it"); },
      [](ParsedOptions& p, const std::string&) { p.options.maker2003 = true; }},
     {"--no-clobber", nullptr, nullptr,
      [] { return text("keep every file the project has already: a file whose output would "
@@ -189,6 +189,14 @@ const std::array<OptionInfo, 18> kOptions = {{
                       "from where a file manager restores it; a file the trash cannot take is "
                       "not replaced and fails"); },
      [](ParsedOptions& p, const std::string&) { applyExistingFiles(p, TExistingFiles::trash); }},
+    {"--files-from", nullptr, [] { return text("FILE"); },
+     [] { return text("also import the paths that FILE lists, one a line, after those of the "
+                      "command line; - reads the list from standard input"); },
+     [](ParsedOptions& p, const std::string& v) { p.options.fileLists.push_back(v); }},
+    {"--null", "-0", nullptr,
+     [] { return text("the paths of the list end with a NUL byte instead of a line break, as "
+                      "find -print0 writes them"); },
+     [](ParsedOptions& p, const std::string&) { p.options.nullSeparated = true; }},
     {"--recursive", "-r", nullptr, [] { return text("take image files from sub-folders too"); },
      [](ParsedOptions& p, const std::string&) { p.options.recursive = true; }},
     {"--jobs", "-j", [] { return text("N"); },

@@ -19,7 +19,9 @@ namespace pelmora {
 
 namespace {
 
-constexpr const char* kUsageHead = R"(Usage: pelmora-import --project DIR [options] PATH...
+// No line but an option's own names a long option, so that shell completions that read
+// --help (bash-completion's _longopt) offer each option once.
+constexpr const char* kUsageHead = R"(Usage: pelmora-import [options] PATH...
 
 Imports image files into an RPG Maker 2000/2003 game project: each file is
 sorted into a resource category by its pixel size, given a palette of 256
@@ -27,33 +29,34 @@ entries (its own colours where they fit, else a reduction) whose entry 0 is the
 transparent colour, and written as an 8-bit PNG or XYZ file into the project's
 folder for that category, under the source file's name.
 
-PATH may be image files (bmp, ico, emf, wmf, jpg, jpeg, png, gif, xyz) or
-folders, whose image files are taken in name order.
+PATH may be image files (bmp, ico, jpg, jpeg, png, gif, xyz) or folders, whose
+image files are taken in name order. More paths may come from a list, one a
+line, as tar and rsync take it.
 
 Options:
 )";
 
 constexpr const char* kUsageTail = R"(
 The game draws palette entry 0 as transparent (and ignores a PNG's tRNS and
-alpha). --transparent source keeps what the source itself leaves out: for an
-indexed source (PNG, BMP, GIF, XYZ) the pixels of its palette entry 0, e.g. the
-teal ground of an RPG Maker CharSet; for a source with alpha (RGBA or grey +
-alpha PNG, tRNS, a GIF's transparent index, an icon mask) the pixels whose
-alpha is below 128, the others in their own colours, e.g. the clear ground of a
-sprite; for a source with neither (JPEG, BMP of more than 8 bits, plain PNG) no
-pixel, e.g. a photograph, whose entry 0 holds a colour no pixel has
-("transparent none" in --dry-run). The other kinds also leave out what a source
-with alpha leaves out, and add every pixel of their colour ("transparent
-see-through+#RRGGBB" in --dry-run; top-left on a see-through pixel adds none).
-Entry 0 is then exactly that colour, and no pixel of another colour joins it,
-except in a source without alpha whose colours stay exact or are reduced to the
-classic palette: there a colour the image lacks takes its nearest palette
-colour, with all its pixels.
+alpha). The transparent colour source, the default, keeps what the source
+itself leaves out: for an indexed source (PNG, BMP, GIF, XYZ) the pixels of its
+palette entry 0, e.g. the teal ground of an RPG Maker CharSet; for a source
+with alpha (RGBA or grey + alpha PNG, tRNS, a GIF's transparent index, an icon
+mask) the pixels whose alpha is below 128, the others in their own colours,
+e.g. the clear ground of a sprite; for a source with neither (JPEG, BMP of more
+than 8 bits, plain PNG) no pixel, e.g. a photograph, whose entry 0 holds a
+colour no pixel has ("transparent none" in a dry run). The other kinds also
+leave out what a source with alpha leaves out, and add every pixel of their
+colour ("transparent see-through+#RRGGBB" in a dry run; top-left on a
+see-through pixel adds none). Entry 0 is then exactly that colour, and no pixel
+of another colour joins it, except in a source without alpha whose colours stay
+exact or are reduced to the classic palette: there a colour the image lacks
+takes its nearest palette colour, with all its pixels.
 
---json writes standard output as one JSON object a line: for each file
-{"type":"file"} with its source, output, category, width, height, transparent
-and colors (as --dry-run says them), outcome (imported, planned, kept,
-uncategorized, rejected or failed) and message, null where not known, and
+The JSON listing writes standard output as one JSON object a line: for each
+file {"type":"file"} with its source, output, category, width, height,
+transparent and colors (as a dry run says them), outcome (imported, planned,
+kept, uncategorized, rejected or failed) and message, null where not known, and
 "replaces_project_file":true and "trashed_as" where so; for a path that could
 not be looked at {"type":"problem"} with its message; and last
 {"type":"summary"} with the counts. Text that is not UTF-8 is written with
@@ -62,13 +65,13 @@ text.
 
 An output file that the project has already is replaced, as cp replaces one,
 and a line on standard error says so ("replaced: FILE was in the project
-already"), also with --quiet; --dry-run says "would replace: FILE".
---no-clobber keeps the project's file instead ("kept: ..."), and --backup puts
-a copy of it into the trash before it is replaced, so that a file manager can
-restore it. Where two sources give the same output file, the later one on the
-command line wins; that is no file of the project. The game looks a resource
-up as .bmp, then .png, then .xyz: a warning names an older file that it would
-show instead of the one written.
+already"), also when quiet; a dry run says "would replace: FILE". Told not to
+clobber, the import keeps the project's file instead ("kept: ..."); told to
+back up, it puts a copy of it into the trash before it is replaced, so that a
+file manager can restore it. Where two sources give the same output file, the
+later one wins; that is no file of the project. The game looks a resource up
+as .bmp, then .png, then .xyz: a warning names an older file that it would show
+instead of the one written.
 
 Exit status: 0 when every file was imported, 1 when some were rejected,
 uncategorized, kept or failed (the others are still written), 2 for a usage

@@ -1,8 +1,10 @@
 #include "cli/AllocatorTuning.h"
 #include "cli/BatchImport.h"
 #include "cli/CliOptions.h"
+#include "cli/EnglishMessage.h"
 #include "cli/EscapedName.h"
 #include "cli/FileCollection.h"
+#include "cli/FileList.h"
 #include "cli/JsonListing.h"
 #include "imagefile/Picture.h"
 #include "platform/Exceptions.h"
@@ -85,6 +87,18 @@ int withOutputChecked(int status) {
     return standardOutputLost() && status == 0 ? 1 : status;
 }
 
+// The paths of --files-from lists follow those of the command line, list by list.
+void addListedPaths(CliOptions& options) {
+    for (const std::string& list : options.fileLists) {
+        const std::vector<std::string> listed = readFileList(list, options.nullSeparated);
+        if (listed.empty()) {
+            std::fprintf(stderr, "warning: %s: the list names no path\n",
+                         escapedName(fileListName(list)).c_str());
+        }
+        options.paths.insert(options.paths.end(), listed.begin(), listed.end());
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -109,6 +123,7 @@ int main(int argc, char* argv[]) {
         registerPictureFormats();
         options.settings.projectFolder =
             TProjectInfos(options.settings.projectFolder, TProjectInfos::Icons::skip).GetPath();
+        addListedPaths(options);
         CollectedFiles collected = collectImageFiles(options.paths, options.recursive);
         for (const std::string& problem : collected.problems) {
             std::fprintf(stderr, "failed: %s\n", escapedName(problem).c_str());
@@ -132,7 +147,7 @@ int main(int argc, char* argv[]) {
                      projectProblem(folder, e).c_str());
         return kUsageStatus;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pelmora-import: %s\n", escapedName(e.what()).c_str());
+        std::fprintf(stderr, "pelmora-import: %s\n", escapedName(inEnglish(e.what())).c_str());
         return kUsageStatus;
     }
 }

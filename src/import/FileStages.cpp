@@ -13,6 +13,8 @@ namespace {
 
 // Ends a file's way where sorting refused it; one that was accepted goes on.
 void settleRefusal(FileInHand& file, const FileClassification& found) {
+    file.outcome.refusal = found.refusal;
+    file.outcome.loaderMessage = found.detail;
     switch (found.refusal) {
     case FileClassification::accepted:
         return;

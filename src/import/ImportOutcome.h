@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/FileClassification.h"
 #include "catalogue/ImgTypes.h"
 #include "import/Conversion.h"
 
@@ -36,6 +37,10 @@ struct ImportOutcome {
     TImgType category = itNone;
     std::string output;  // the file written, or planned
     std::string message; // why it was rejected or failed
+    // Why a sorting run refused the file, with the loader's own words where it gave any, for
+    // a front end that words it itself.
+    FileClassification::Refusal refusal = FileClassification::accepted;
+    std::string loaderMessage;
     // What the conversion made of the file, once converted (a dry run converts too).
     std::optional<ConversionDecision> decision;
     std::string shadowedBy; // an older file the game shows instead of the output

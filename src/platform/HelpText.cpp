@@ -19,8 +19,15 @@ std::string optionNames(const char* shortName, const char* longName, const std::
 
 std::string helpEntry(const std::string& names, const std::string& text) {
     std::string help = "  " + names;
-    help.append(kHelpIndent > help.size() + 1 ? kHelpIndent - help.size() : 1, ' ');
-    std::size_t column = help.size();
+    // Two blanks at least between names and text, as help2man and shell completions read
+    // it; longer names have the text start on the next line.
+    if (help.size() + 2 > kHelpIndent) {
+        help += '\n';
+        help.append(kHelpIndent, ' ');
+    } else {
+        help.append(kHelpIndent - help.size(), ' ');
+    }
+    std::size_t column = kHelpIndent;
     std::size_t start = 0;
     bool first = true;
     while (start < text.size()) {

@@ -42,7 +42,7 @@ struct ManPage {
     std::string date;    // "2026-12-16"
     std::string source;  // "Pelmora 2000 0.1.0"
     std::string summary; // what NAME says after the dash
-    // One line per form of the command line: "pelmora-import --project DIR [options] PATH...";
+    // One line per form of the command line: "pelmora-import [options] PATH...";
     // words that start with '-' show in bold, the other words in italics.
     std::vector<std::string> synopsis;
     std::vector<ManSection> sections;

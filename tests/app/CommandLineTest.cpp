@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "platform/Version.h"
+#include "support/HelpLayout.h"
 #include "support/ProgramRun.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
@@ -42,7 +43,9 @@ TEST_F(WindowProgram, HelpTellsTheOptionsAndWhereToGoOn) {
         EXPECT_EQ(result.err, "") << option;
     }
     const std::string help = windowHelpText();
-    EXPECT_TRUE(help.starts_with("Usage: pelmora [--help | --version]\n\n"));
+    EXPECT_TRUE(help.starts_with("Usage: pelmora [options] [FILE...]\n\n"));
+    // Shell completions offer each option once, from its own entry.
+    EXPECT_EQ(test::longOptionsOffered(help), (std::vector<std::string>{"--help", "--version"}));
     EXPECT_NE(help.find("  -h, --help         show this text and exit\n"), std::string::npos);
     EXPECT_NE(help.find("  --version          show the program's name and version and exit\n"),
               std::string::npos);
@@ -55,6 +58,30 @@ TEST_F(WindowProgram, TheFirstOfItsOptionsAnswersWhereverItStands) {
     const test::RunResult result = run({"-style", "fusion", "--version", "--help"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, std::string("pelmora ") + kProgramVersion + "\n");
+}
+
+// After "--" nothing is an option: "--help" there is a file to open.
+TEST_F(WindowProgram, TheFilesToOpenAreTheArgumentsThatAreNoOptions) {
+    const struct {
+        std::vector<std::string> args; // as Qt leaves them, its own options taken out
+        std::vector<std::string> files;
+    } cases[] = {
+        {{}, {}},
+        {{"b.png", "a.png"}, {"b.png", "a.png"}},
+        {{"--versions", "a.png", "-x", "-"}, {"a.png"}},
+        {{"a.png", "--", "--help", "-b.png", "--"}, {"a.png", "--help", "-b.png", "--"}},
+        {{"/art/tile set.png", "caf\xc3\xa9\n.png"}, {"/art/tile set.png", "caf\xc3\xa9\n.png"}},
+    };
+    for (auto c : cases) {
+        c.args.insert(c.args.begin(), "pelmora");
+        std::vector<char*> argv;
+        for (std::string& arg : c.args) {
+            argv.push_back(arg.data());
+        }
+        EXPECT_EQ(filesToOpen(int(argv.size()), argv.data()), c.files)
+            << ::testing::PrintToString(c.args);
+        EXPECT_FALSE(answerWithoutWindow(int(argv.size()), argv.data()).has_value());
+    }
 }
 
 // A start without these options is a start of the window, which needs a window system.

@@ -1,8 +1,11 @@
 #include "cli/CliOptions.h"
 #include "cli/OptionTable.h"
+#include "imagefile/Picture.h"
+#include "support/HelpLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace pelmora;
@@ -114,6 +117,15 @@ TEST(CliOptions, TransparentChoices) {
     EXPECT_EQ(colorName(given.color), "#FF00FE");
 }
 
+// Lists of paths are read in the order given; with one, no PATH is needed.
+TEST(CliOptions, ListsOfPaths) {
+    const CliOptions o = parse({"--project", "/p", "--files-from", "-", "-0", "--files=l.txt"});
+    EXPECT_EQ(o.fileLists, (std::vector<std::string>{"-", "l.txt"}));
+    EXPECT_TRUE(o.nullSeparated);
+    EXPECT_TRUE(o.paths.empty());
+    EXPECT_FALSE(parse({"--project", "/p", "a"}).nullSeparated);
+}
+
 // Replacing is the default, as with cp; the two other ways exclude each other.
 TEST(CliOptions, WhatBecomesOfTheProjectsFiles) {
     const std::pair<std::vector<std::string>, TExistingFiles> cases[] = {
@@ -153,6 +165,7 @@ TEST(CliOptions, UsageErrors) {
         {"--project", "/p", "--transparent", "#12345", "a"},
         {"--project", "/p", "--transparent", "#12345G", "a"},
         {"--project", "/p", "--transparent", "#1234567", "a"},
+        {"--project", "/p", "--null", "a"}, // no list for it
     };
     for (const auto& args : cases) {
         EXPECT_THROW(parseCommandLine(args), UsageError) << ::testing::PrintToString(args);
@@ -182,7 +195,7 @@ TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
         std::string label = row.shortName != nullptr ? std::string(row.shortName) + ", " : "";
         label += row.longName;
         label += row.valueSyntax != nullptr ? " " + row.valueSyntax() : "";
-        EXPECT_NE(help.find("  " + label + " "), std::string::npos) << label;
+        EXPECT_TRUE(test::showsNamesApart(help, label)) << label;
         for (const auto& [item, text] : row.items != nullptr ? row.items() : Items()) {
             EXPECT_NE(help.find("\n    " + item + " "), std::string::npos) << item;
         }
@@ -192,15 +205,51 @@ TEST(CliOptions, EveryOptionOfTheTableIsInTheHelpAndIsParsed) {
             }
             if (row.valueSyntax != nullptr) {
                 try {
-                    parseCommandLine({"--project", "/p", "a", name});
+                    parseCommandLine({"--project", "/p", "--files-from", "-", "a", name});
                     ADD_FAILURE() << name << " took no value";
                 } catch (const UsageError& e) {
                     EXPECT_EQ(std::string(e.what()),
                               std::string("option ") + name + " needs a value");
                 }
             } else {
-                EXPECT_NO_THROW(parseCommandLine({"--project", "/p", "a", name})) << name;
+                EXPECT_NO_THROW(
+                    parseCommandLine({"--project", "/p", "--files-from", "-", "a", name}))
+                    << name;
             }
         }
     }
+}
+
+// Shell completions read --help: each long option is offered once, from its own entry, and
+// never a word of another entry's text or of the notes.
+TEST(CliOptions, HelpNamesEachLongOptionOnlyInItsOwnEntry) {
+    std::vector<std::string> longNames;
+    for (const OptionInfo& row : optionTable()) {
+        longNames.emplace_back(row.longName);
+    }
+    EXPECT_EQ(test::longOptionsOffered(usageText()), longNames);
+}
+
+// PATH takes every registered type but the metafiles, which are always refused.
+TEST(CliOptions, HelpListsTheTypesThatCanBeImported) {
+    registerPictureFormats();
+    std::vector<std::string> importable;
+    for (const TPictureFormat& format : pictureFormats()) {
+        if (format.extension != "emf" && format.extension != "wmf") {
+            importable.push_back(format.extension);
+        }
+    }
+    const std::string help = usageText();
+    const std::string head = "PATH may be image files (";
+    const std::size_t at = help.find(head);
+    ASSERT_NE(at, std::string::npos) << help;
+    const std::size_t start = at + head.size();
+    std::vector<std::string> listed;
+    std::istringstream types(help.substr(start, help.find(')', start) - start));
+    for (std::string type; std::getline(types >> std::ws, type, ',');) {
+        listed.push_back(type);
+    }
+    std::sort(importable.begin(), importable.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, importable);
 }

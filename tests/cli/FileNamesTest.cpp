@@ -59,7 +59,8 @@ TEST_F(FileNames, ANameThatIsOnlyAnExtensionIsRefused) {
     writeBmp(source / ".bmp", 160, 80);
     const ChildOutcome r = run({(source / ".bmp").string()});
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.err.find("rejected: The file \".bmp\" has no name before its extension"),
+    EXPECT_NE(r.err.find("rejected: " + (source / ".bmp").string() +
+                         ": The file \".bmp\" has no name before its extension"),
               std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(project / "System/.png"));

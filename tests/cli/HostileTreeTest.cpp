@@ -117,8 +117,8 @@ TEST_F(HostileTree, EachMissingOrUnreadablePathSaysWhy) {
     ASSERT_EQ(errors.size(), 3u) << r.err;
     EXPECT_EQ(errors[0], "failed: no_such_folder/: No such file or directory");
     EXPECT_EQ(errors[1], "failed: " + secret.string() + ": Permission denied");
-    EXPECT_EQ(
-        errors[2].rfind("rejected: The file \"broken.png\" is not a supported image file.", 0), 0u)
+    EXPECT_EQ(errors[2].rfind("rejected: " + broken.string() + ": not a supported image file", 0),
+              0u)
         << errors[2];
 }
 
@@ -132,24 +132,48 @@ TEST_F(HostileTree, NamingA2003CategoryImpliesThe2003Kinds) {
     }
 }
 
+// Each line names what the user can pass to --category, and a kind of RPG Maker 2003 (Frame
+// of 320 x 240 too) only when the run sorts into those.
 TEST_F(HostileTree, TheUncategorizedLineSaysWhatIsTrue) {
     writeBmp(source / "arena.bmp", 640, 640);  // Battle2 of RPG Maker 2003 only
     writeBmp(source / "screen.bmp", 320, 240); // several kinds
     writeBmp(source / "square.bmp", 100, 100); // no kind of exactly this size
-    const ChildOutcome r =
-        run({"-n", (source / "arena.bmp").string(), (source / "screen.bmp").string(),
-             (source / "square.bmp").string()});
-    const std::vector<std::string> lines = reportLines(r.out);
-    ASSERT_EQ(lines.size(), 3u) << r.out;
-    EXPECT_EQ(lines[0], (source / "arena.bmp").string() +
-                            "\t640x640\tUncategorized\tnot imported: Battle2 of RPG Maker 2003 "
-                            "has exactly this size (sorted there with --rm2003)");
-    EXPECT_EQ(lines[1], (source / "screen.bmp").string() +
-                            "\t320x240\tUncategorized\tnot imported: BackDrop, GameOver, Title, "
-                            "Frame share this size (name one with --category)");
-    EXPECT_EQ(lines[2], (source / "square.bmp").string() +
-                            "\t100x100\tUncategorized\tnot imported: no resource kind has "
-                            "exactly this size (name one with --category)");
+    writeBmp(source / "dot.bmp", 8, 8);        // a Picture only
+    const std::string named = "(name one with --category)";
+    const std::string takers = "no resource kind has exactly this size (name one that takes it "
+                               "with --category: ";
+    const struct {
+        const char* file;
+        const char* size;
+        std::string without2003;
+        std::string with2003;
+    } cases[] = {
+        {"arena.bmp", "640x640",
+         "Battle2 of RPG Maker 2003 has exactly this size (sorted there with --rm2003)",
+         ""}, // sorted into Battle2, below
+        {"screen.bmp", "320x240", "BackDrop, GameOver, Title share this size " + named,
+         "BackDrop, GameOver, Title, Frame share this size " + named},
+        {"square.bmp", "100x100", takers + "Monster, Panorama, Picture)",
+         takers + "Monster, Panorama, Picture)"},
+        {"dot.bmp", "8x8", takers + "Picture)", takers + "Picture)"},
+    };
+    for (const bool maker2003 : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string& reason = maker2003 ? c.with2003 : c.without2003;
+            if (reason.empty()) {
+                continue;
+            }
+            std::vector<std::string> args = {"-n", (source / c.file).string()};
+            if (maker2003) {
+                args.push_back("--rm2003");
+            }
+            const std::vector<std::string> lines = reportLines(run(args).out);
+            ASSERT_EQ(lines.size(), 1u) << c.file;
+            EXPECT_EQ(lines[0], (source / c.file).string() + "\t" + c.size +
+                                    "\tUncategorized\tnot imported: " + reason)
+                << c.file << (maker2003 ? " with --rm2003" : "");
+        }
+    }
     const ChildOutcome sorted = run({"-n", "--rm2003", (source / "arena.bmp").string()});
     EXPECT_NE(sorted.out.find("\t640x640\tBattle2\t"), std::string::npos) << sorted.out;
 }

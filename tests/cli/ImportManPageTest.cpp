@@ -67,7 +67,7 @@ TEST_F(ImportManPage, SaysAllThatHelpSays) {
                                      : paragraph;
         EXPECT_TRUE(shows(text)) << text;
     }
-    EXPECT_TRUE(shows("SYNOPSIS pelmora-import --project DIR [options] PATH..."));
+    EXPECT_TRUE(shows("SYNOPSIS pelmora-import [options] PATH..."));
 }
 
 TEST_F(ImportManPage, HasTheSectionsOfACommandsPage) {

@@ -230,7 +230,7 @@ TEST_F(ImportProgram, ABadFileInTheMiddleDoesNotStopTheRest) {
     const RunResult r =
         run(withProject({"--jobs", "2", sample(kCharSet), broken.string(), sample(kSystem)}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("rejected: The file \"broken.png\" is not a supported image file."),
+    EXPECT_NE(r.err.find("rejected: " + broken.string() + ": not a supported image file"),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::exists(project / "CharSet/Actor1.png"));
@@ -261,7 +261,8 @@ TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
         run(withProject({"--category", "FaceSet", sample(kCharSet),
                          sample("rpgmaker/easyrpg-testgame/Picture/cursor.png")}));
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("The image \"Actor1.png\" has an invalid size for this category."),
+    EXPECT_NE(refused.err.find("rejected: " + sample(kCharSet).string() +
+                               ": the image is 288 x 256, which FaceSet does not take"),
               std::string::npos)
         << refused.err;
     EXPECT_FALSE(fs::exists(project / "FaceSet"));
@@ -468,13 +469,18 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     const std::vector<std::string> errors = linesOf(r.err);
     ASSERT_EQ(errors.size(), 3u) << r.err;
     EXPECT_EQ(errors[0], "failed: " + missing.string() + ": No such file or directory");
-    EXPECT_EQ(errors[1], "rejected: The image \"wide.bmp\" is too large; not added.");
-    EXPECT_EQ(errors[2], "rejected: The image \"strip.png\" is too large; not added.");
+    EXPECT_EQ(errors[1], "rejected: " + wide.string() +
+                             ": the image is 641 x 1, larger than any category takes (at most "
+                             "640 x 640); not imported");
+    EXPECT_EQ(errors[2], "rejected: " + strip.string() +
+                             ": the image is 40000 x 1, larger than any category takes (at most "
+                             "640 x 640); not imported");
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], square.string() +
                             "\t100x100\tUncategorized\tnot imported: no resource kind has exactly "
-                            "this size (name one with --category)");
+                            "this size (name one that takes it with --category: Monster, "
+                            "Panorama, Picture)");
     EXPECT_EQ(lines[1], good.string() + " -> " + (project / "System/good.png").string());
     EXPECT_TRUE(std::regex_match(
         lines[2],

@@ -363,7 +363,9 @@ TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitGetsAClearAnswer) {
     const ChildOutcome r =
         run({"--jobs", "1", (source / "huge.png").string(), (source / "a.bmp").string()}, setup);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.err.find("rejected: The image \"huge.png\" is too large; not added."),
+    EXPECT_NE(r.err.find("rejected: " + (source / "huge.png").string() +
+                         ": the image is 6000 x 6000, larger than any category takes (at most "
+                         "640 x 640); not imported"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("std::bad_alloc"), std::string::npos) << r.err;
@@ -531,7 +533,9 @@ TEST_F(ProcessFault, AFileLargerThanAnyUsableImageIsRefusedUnread) {
     setup.addressLimit = 100u << 20;
     const ChildOutcome r = run({"--jobs", "1", (source / "big.png").string()}, setup);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.err.find("rejected: The image \"big.png\" is too large; not added."),
+    EXPECT_NE(r.err.find("rejected: " + (source / "big.png").string() +
+                         ": the file is too large for any image a category takes (at most 640 x "
+                         "640); not imported"),
               std::string::npos)
         << r.err;
 }
