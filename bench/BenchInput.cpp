@@ -24,7 +24,6 @@ struct Batch {
 // Files under `folder` with one of `extensions` that load; broken samples are left out so
 // that the numbers measure decoding, not error paths.
 Batch collect(const std::filesystem::path& folder, const std::vector<std::string>& extensions) {
-    registerPictureFormats();
     Batch batch;
     if (!std::filesystem::is_directory(folder)) {
         return batch;

@@ -20,7 +20,6 @@ namespace {
 const fs::path kTestdata = PELMORA_TESTDATA_DIR;
 
 std::vector<StraightImage> straightImages(const std::vector<fs::path>& files) {
-    registerPictureFormats();
     std::vector<StraightImage> images;
     for (const fs::path& file : files) {
         TPicture picture;
@@ -58,7 +57,6 @@ void BM_StraightImageOfPhoto(benchmark::State& state) {
         state.SkipWithError("tests/data is not present");
         return;
     }
-    registerPictureFormats();
     std::vector<TPicture> pictures(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         LoadPicture(pictures[i], files[i].string());

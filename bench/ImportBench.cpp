@@ -28,7 +28,6 @@ namespace {
 
 // The photographs, or none after marking the benchmark skipped.
 std::vector<std::string> photosOrSkip(benchmark::State& state) {
-    registerPictureFormats();
     std::vector<std::string> files;
     for (const fs::path& file : bench::samplePhotos()) {
         files.push_back(file.string());

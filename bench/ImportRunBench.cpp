@@ -83,7 +83,6 @@ int runPhotos() {
 // Usage: bench_import_run [PROJECT THREADS FILE-OR-FOLDER...]; THREADS 0 means one per core.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    registerPictureFormats();
     try {
         if (argc < 4) {
             return runPhotos();

@@ -58,7 +58,6 @@ std::vector<ImportJob> manySources(const fs::path& folder, std::size_t count) {
 }
 
 void BM_OutputsInOneFolder(benchmark::State& state) {
-    registerPictureFormats();
     const fs::path top =
         fs::temp_directory_path() / ("pelmora-bench-one-folder-" + std::to_string(::getpid()));
     const std::vector<ImportJob> jobs = manySources(top / "src", std::size_t(state.range(0)));

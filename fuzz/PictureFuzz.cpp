@@ -10,7 +10,6 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    pelmora::registerPictureFormats();
     if (size < 1) {
         return 0;
     }

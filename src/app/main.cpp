@@ -14,7 +14,6 @@ int main(int argc, char* argv[]) {
     // Takes Qt's own options (-style, -platform, ...) out of argv.
     pelmora::TApplication app(argc, argv);
     pelmora::removeTemporaryFilesOnTermination();
-    pelmora::registerPictureFormats();
     pelmora::WindowSet windows;
     // Hidden dialogs do not keep the loop alive: closing the main window ends it.
     windows.mainWindow().show();

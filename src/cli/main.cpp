@@ -120,7 +120,6 @@ int main(int argc, char* argv[]) {
     }
     prepareSignals();
     try {
-        registerPictureFormats();
         options.settings.projectFolder =
             TProjectInfos(options.settings.projectFolder, TProjectInfos::Icons::skip).GetPath();
         addListedPaths(options);

@@ -6,6 +6,7 @@
 #include "imagefile/JpegInput.h"
 #include "imagefile/MetafileInput.h"
 #include "imagefile/PngInput.h"
+#include "imagefile/XYZ.h"
 
 namespace pelmora {
 
@@ -16,5 +17,6 @@ constinit const GraphicFactory newBitmapImage = newGraphic<TBitmapImage>;
 constinit const GraphicFactory newJpegImage = newGraphic<TJPEGImage>;
 constinit const GraphicFactory newPngImage = newGraphic<TPNGObject>;
 constinit const GraphicFactory newGifImage = newGraphic<TGIFImage>;
+constinit const GraphicFactory newXyzImage = newGraphic<TXYZImage>;
 
 } // namespace pelmora

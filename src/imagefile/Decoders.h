@@ -18,5 +18,6 @@ extern const GraphicFactory newBitmapImage;
 extern const GraphicFactory newJpegImage;
 extern const GraphicFactory newPngImage;
 extern const GraphicFactory newGifImage;
+extern const GraphicFactory newXyzImage;
 
 } // namespace pelmora

@@ -1,50 +1,31 @@
 #include "imagefile/Picture.h"
 
 #include "imagefile/Decoders.h"
-#include "imagefile/XYZ.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "platform/FileBytes.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-#include <mutex>
+#include <array>
 #include <sys/stat.h>
 
 namespace pelmora {
 
-namespace {
-
-std::vector<TPictureFormat>& registry() {
-    static std::vector<TPictureFormat> formats = {
+std::span<const TPictureFormat> pictureFormats() {
+    // Made on first use, after the factories it names, whichever file starts first.
+    static const std::array<TPictureFormat, 9> formats = {{
         {"wmf", "Metadateien", newMetafileImage},
         {"emf", "Erweiterte Metadateien", newMetafileImage},
         {"ico", "Symbole", newIconImage},
         {"bmp", "Bitmaps", newBitmapImage},
-    };
+        {"jpeg", "JPEG-Grafikdatei", newJpegImage},
+        {"jpg", "JPEG-Grafikdatei", newJpegImage},
+        {"xyz", "ASCII XYZ image format", newXyzImage},
+        {"png", "Portable Network Graphics", newPngImage},
+        {"gif", "GIF Image", newGifImage},
+    }};
     return formats;
-}
-
-} // namespace
-
-void AddPictureFormat(std::string_view extension, std::string_view description,
-                      GraphicFactory create) {
-    registry().push_back({asciiLower(extension), std::string(description), create});
-}
-
-const std::vector<TPictureFormat>& pictureFormats() {
-    return registry();
-}
-
-void registerPictureFormats() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        AddPictureFormat("jpeg", "JPEG-Grafikdatei", newJpegImage);
-        AddPictureFormat("jpg", "JPEG-Grafikdatei", newJpegImage);
-        registerXYZFormat();
-        AddPictureFormat("PNG", "Portable Network Graphics", newPngImage);
-        AddPictureFormat("GIF", "GIF Image", newGifImage);
-    });
 }
 
 std::string fileExtension(std::string_view fileName) {
@@ -72,7 +53,7 @@ void refuseFileTooLarge(const std::string& fileName) {
 void LoadPicture(TPicture& picture, const std::string& fileName) {
     const std::string extension = fileExtension(fileName);
     const std::string lower = asciiLower(extension);
-    const auto& formats = registry();
+    const std::span<const TPictureFormat> formats = pictureFormats();
     const TPictureFormat* format = nullptr;
     for (auto it = formats.rbegin(); it != formats.rend(); ++it) {
         if (it->extension == lower) {

@@ -3,6 +3,7 @@
 #include "imagefile/Graphic.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,22 +11,15 @@
 namespace pelmora {
 
 struct TPictureFormat {
-    std::string extension; // lower case, without the dot
-    std::string description;
+    std::string_view extension; // lower case, without the dot
+    std::string_view description;
     GraphicFactory create = nullptr;
 };
 
-// Appends an entry to the registry, lower-casing the extension. Call only before any
-// picture is loaded on another thread.
-void AddPictureFormat(std::string_view extension, std::string_view description,
-                      GraphicFactory create);
-
-// The registry in order; its first four entries (wmf, emf, ico, bmp) exist from first use.
-const std::vector<TPictureFormat>& pictureFormats();
-
-// Appends jpeg, jpg, xyz, png and gif once; every program calls it before its first window
-// or its first file. Later calls do nothing.
-void registerPictureFormats();
+// The picture kinds, in the registry's order: one constant table that loading, the open
+// dialog's preview and the batch importer's file collection read. A new input format is one
+// row here and its decoder.
+std::span<const TPictureFormat> pictureFormats();
 
 // The extension of the last path component, without the dot; empty when there is none.
 std::string fileExtension(std::string_view fileName);

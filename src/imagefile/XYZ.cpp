@@ -1,6 +1,5 @@
 #include "imagefile/XYZ.h"
 
-#include "imagefile/Picture.h"
 #include "imagefile/XYZFormat.h"
 #include "platform/AtomicFile.h"
 
@@ -20,11 +19,6 @@ void TXYZImage::saveTo(ByteSink& sink) const {
 
 void SaveAsXYZ(const Bitmap& bitmap, const std::string& path, int level) {
     writeFileAtomically(path, [&](ByteSink& file) { writeXYZ(bitmap, level, file); });
-}
-
-void registerXYZFormat() {
-    AddPictureFormat("XYZ", "ASCII XYZ image format",
-                     []() -> std::unique_ptr<TGraphic> { return std::make_unique<TXYZImage>(); });
 }
 
 } // namespace pelmora

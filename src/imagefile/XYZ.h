@@ -42,7 +42,4 @@ private:
 // is replaced only when completely written; any failure raises an exception.
 void SaveAsXYZ(const Bitmap& bitmap, const std::string& path, int level);
 
-// Registers the XYZ image kind with the picture registry under "XYZ".
-void registerXYZFormat();
-
 } // namespace pelmora

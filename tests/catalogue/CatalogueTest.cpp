@@ -61,8 +61,6 @@ protected:
     RecordingView view;
     Catalogue catalogue{view};
 
-    static void SetUpTestSuite() { registerPictureFormats(); }
-
     std::string image(const std::string& name, int width, int height) {
         test::writeBmp(dir / name, width, height);
         return (dir / name).string();

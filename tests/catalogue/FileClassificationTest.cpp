@@ -12,7 +12,6 @@ using namespace pelmora;
 namespace fs = std::filesystem;
 
 TEST(FileClassification, EveryRefusalHasItsReasonSizeAndMessage) {
-    registerPictureFormats();
     test::TempDir temp;
     test::writeBmp(temp / "charset.bmp", 288, 256);
     test::writeBmp(temp / "odd.bmp", 100, 100);

@@ -232,11 +232,10 @@ TEST(CliOptions, HelpNamesEachLongOptionOnlyInItsOwnEntry) {
 
 // PATH takes every registered type but the metafiles, which are always refused.
 TEST(CliOptions, HelpListsTheTypesThatCanBeImported) {
-    registerPictureFormats();
     std::vector<std::string> importable;
     for (const TPictureFormat& format : pictureFormats()) {
         if (format.extension != "emf" && format.extension != "wmf") {
-            importable.push_back(format.extension);
+            importable.emplace_back(format.extension);
         }
     }
     const std::string help = usageText();

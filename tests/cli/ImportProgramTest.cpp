@@ -541,7 +541,6 @@ TEST_F(ImportProgram, EachPaletteWritesItsOwnLayoutInEveryReduceMode) {
 }
 
 TEST_F(ImportProgram, TheImportRunWritesWhatTheProgramWrites) {
-    pelmora::registerPictureFormats();
     const std::vector<pelmora::ImportJob> jobs = {
         {pelmora::itCharSet, sample(kCharSet).string()},
         {pelmora::itCharSet, sample(kTemplate).string()},

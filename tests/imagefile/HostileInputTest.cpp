@@ -109,7 +109,6 @@ Bytes jpegWithRepeatedScans(int copies) {
 }
 
 std::string loadError(const std::string& extension, const Bytes& data, TempDir& dir) {
-    registerPictureFormats();
     const auto path = (dir / ("file." + extension)).string();
     test::writeFileBytes(path, data);
     TPicture picture;
@@ -133,7 +132,6 @@ bool withinBounds(const std::string& name, std::uint8_t format, const Bytes& dat
 }
 
 std::uint8_t formatIndex(const std::string& extension) {
-    registerPictureFormats();
     const auto& formats = pictureFormats();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (formats[i].extension == extension) {
@@ -166,7 +164,6 @@ TEST(HostileInput, AJpegOfManyScansIsRefused) {
 TEST(HostileInput, SizesBeyondWhatTheCallerTakesAreRefusedFromTheHeader) {
     TempDir dir;
     test::writePngHeader(dir / "big.png", 8192, 8192);
-    registerPictureFormats();
     TPicture picture;
     const ScopedImageSizeLimit limit(640, 640);
     try {

@@ -152,7 +152,6 @@ std::unique_ptr<Bitmap> expectManifestSize(const std::string& path) {
 }
 
 TPicture loadPicture(const std::filesystem::path& path) {
-    registerPictureFormats();
     TPicture picture;
     LoadPicture(picture, path.string());
     return picture;

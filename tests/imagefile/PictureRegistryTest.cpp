@@ -20,11 +20,9 @@ std::vector<std::uint8_t> redPixelPng() {
 } // namespace
 
 TEST(PictureRegistry, HoldsTheNineEntriesInOrderWithLowerCaseExtensions) {
-    registerPictureFormats();
-    registerPictureFormats(); // a second call adds nothing
     std::vector<std::string> extensions;
     for (const TPictureFormat& f : pictureFormats()) {
-        extensions.push_back(f.extension);
+        extensions.emplace_back(f.extension);
     }
     const std::vector<std::string> expected = {"wmf", "emf", "ico", "bmp", "jpeg",
                                                "jpg", "xyz", "png", "gif"};
@@ -84,7 +82,6 @@ TEST(PictureRegistry, FailedLoadKeepsThePreviousImage) {
     broken.resize(broken.size() - 20);
     writeFileBytes(dir / "broken.png", broken);
 
-    registerPictureFormats();
     TPicture picture;
     LoadPicture(picture, (dir / "good.png").string());
     for (const char* name : {"broken.png", "missing.png", "other.xcf", "empty.metafile.wmf"}) {

@@ -168,7 +168,6 @@ TEST(PngSource, SecondTranslucentFileShowsWhiteNotTheFirstOne) {
     second.samples = {50, 60, 70, 0, 50, 60, 70, 0};
     writeFileBytes(dir / "first.png", makePng(first));
     writeFileBytes(dir / "second.png", makePng(second));
-    registerPictureFormats();
     TPicture picture;
     LoadPicture(picture, (dir / "first.png").string());
     const auto firstSource = ConvertToSourceBitmap(picture);

@@ -83,7 +83,6 @@ void expectSameImage(const Bitmap& actual, const Bitmap& expected) {
 } // namespace
 
 TEST(XYZ, SavedFilesHoldTheLayoutAndLoadBackThroughTheRegistry) {
-    registerPictureFormats();
     TempDir dir;
     const int zlibLevelFlags[] = {0, 0, 2, 3}; // what zlib records for levels 0, 1, 6, 9
     for (auto [width, height] : {std::pair{1, 1}, {3, 2}, {320, 240}, {0, 5}, {5, 0}}) {
@@ -213,7 +212,6 @@ TEST(XYZ, FailedHeaderWriteRaisesTheXyzWriteErrorAndLaterOnesPassUnchanged) {
 // The real file decodes to the colours of the PNG its source published beside it, and
 // survives being written again in both formats.
 TEST(XYZ, RealFileLoadsWithItsSizeAndColors) {
-    registerPictureFormats();
     const auto folder = sampleFile("rpgmaker") / "xyz";
     TPicture picture;
     LoadPicture(picture, (folder / "shallows-room-a.xyz").string());

@@ -52,7 +52,6 @@ std::vector<std::uint8_t> encode(const Bitmap& working, TImportFileType type, in
 } // namespace
 
 TEST(CompressedOutput, EveryLevelHoldsTheSameDataAsTheZlibWriterDid) {
-    registerPictureFormats();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         ImportSettings reduced;

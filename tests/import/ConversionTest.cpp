@@ -18,7 +18,6 @@ namespace {
 
 class ConversionTest : public ::testing::Test {
 protected:
-    void SetUp() override { registerPictureFormats(); }
     std::string sample(const char* relative) const { return (test::sampleFile(relative)).string(); }
     // The PNG file a sample becomes, read back by libpng. `chooser` is asked only for
     // `choose` and gives what the user confirms, or nothing.

@@ -43,7 +43,6 @@ const FactsCase kFactsCases[] = {
 };
 
 TEST(ImportPreviewTest, FactsUseTheDryRunsWords) {
-    registerPictureFormats();
     for (const FactsCase& c : kFactsCases) {
         ImportSettings settings;
         settings.transparent.kind = c.transparent;
@@ -65,7 +64,6 @@ TEST(ImportPreviewTest, FactsUseTheDryRunsWords) {
 // start settled at entry 0. Here 256 colours without black leave no room to put black
 // first, so the start's nearest colour has to move there.
 TEST(ImportPreviewTest, TheChoosersStartIsSettledAsTheImportSettlesIt) {
-    registerPictureFormats();
     test::TempDir dir;
     const std::filesystem::path source = dir / "full.png";
     test::writeWithLibpng(source, 16, 16, 3, [](int x, int y) {

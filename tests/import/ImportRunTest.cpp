@@ -71,7 +71,6 @@ private:
 class ImportRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerPictureFormats();
         fs::create_directory(project);
         std::ofstream(project / "RPG_RT.ini") << "[RPG_RT]\r\nGameTitle=Test\r\n";
         settings.projectFolder = project.string();

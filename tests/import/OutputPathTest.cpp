@@ -41,7 +41,6 @@ TEST(OutputPath, JoinsProjectCategoryStemAndExtension) {
 }
 
 TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
-    registerPictureFormats();
     test::TempDir temp;
     ImportSettings settings;
     settings.projectFolder = temp.path().string();
@@ -63,7 +62,6 @@ TEST(OutputPath, FolderAndFileThatDifferOnlyInCaseAreReusedNotDoubled) {
 }
 
 TEST(OutputPath, AFileThatCannotBeLoadedOrPlacedWritesNothing) {
-    registerPictureFormats();
     test::TempDir temp;
     EXPECT_THROW(loadSourceImage((temp / "gone.png").string()), EFOpenError);
     FolderIndex index;

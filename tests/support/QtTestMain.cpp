@@ -11,6 +11,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     pelmora::TApplication app(argc, argv);
-    pelmora::registerPictureFormats();
     return RUN_ALL_TESTS();
 }
