@@ -24,6 +24,12 @@ ENVIRONMENT), from where a file manager's "Restore" brings it back; a file the t
 cannot take is not replaced, and the import stops there, saying why. "Keep the project's
 files" leaves them as they are and imports only the other files; "Cancel" imports nothing.
 
+Sheets in the layouts of the newer RPG Makers (characters in frames of 32x32 or
+48x48, faces of 96x96 or 144x144) go to CharSet or FaceSet when they are added, and are
+laid out as the 2000 ones when they are imported; a picture larger than a category takes,
+added to or moved to that category's list, is scaled down to its size. The preview shows
+what they become. pelmora-import(1) lists the layouts and the rules of the fit.
+
 The list of game projects starts in the projects folder of an RPG Maker 2000 installed
 under Wine (see FILES); "..." beside it chooses any other folder.
 

@@ -1,9 +1,45 @@
 #include "catalogue/CategoryChoice.h"
 
+#include "catalogue/Arrangement.h"
+
 namespace pelmora {
 
-CategoryChoice chooseCategory(std::int32_t width, std::int32_t height, TImgTypes allowed,
-                              bool maker2003) {
+namespace {
+
+// The one category with a project folder that `allowed` names; itNone where it names
+// several or none.
+TImgType namedCategory(TImgTypes allowed) {
+    const std::vector<TImgType> types = inTableOrder(allowed & kProjectImgTypes);
+    return types.size() == 1 && allowed == singleImgType(types.front()) ? types.front() : itNone;
+}
+
+// Some category takes exactly this size and no other.
+bool isOtherResource(std::int32_t width, std::int32_t height) {
+    return !imgTypesWhere([&](const ImgTypeRow& row) {
+                return row.size.exact() && row.size.takes(width, height);
+            }).empty();
+}
+
+// The category among `allowed` that can make a file of this size and name its resource by
+// arranging it; itNone where none can.
+TImgType arrangingCategory(std::int32_t width, std::int32_t height, std::string_view fileName,
+                           TImgTypes allowed) {
+    const SheetLayout* layout = findSheetLayout(width, height, fileName);
+    if (layout != nullptr && allowed.contains(layout->target)) {
+        return layout->target;
+    }
+    // A sheet or a resource of another kind is that kind's art: squeezing it into the named
+    // category would only hide the user's slip, so it is refused as before.
+    if (layout != nullptr || isOtherResource(width, height)) {
+        return itNone;
+    }
+    const TImgType candidate = namedCategory(allowed);
+    return arrangementFor(candidate, width, height, fileName).kind != Arrangement::asItIs
+               ? candidate
+               : itNone;
+}
+
+CategoryChoice bySize(std::int32_t width, std::int32_t height, TImgTypes allowed) {
     const TImgTypes types = GetImgTypes(width, height);
     if (types.empty()) {
         return {CategoryChoice::TooLarge, itNone};
@@ -15,10 +51,28 @@ CategoryChoice chooseCategory(std::int32_t width, std::int32_t height, TImgTypes
     if (!allowed.contains(type)) {
         return {CategoryChoice::InvalidSize, itNone};
     }
-    if (!maker2003 && kMaker2003Resort.contains(type)) {
-        type = itUncategorized;
-    }
     return {CategoryChoice::Accepted, type};
+}
+
+} // namespace
+
+CategoryChoice chooseCategory(std::int32_t width, std::int32_t height, std::string_view fileName,
+                              TImgTypes allowed, bool maker2003) {
+    CategoryChoice choice = bySize(width, height, allowed);
+    if (!kProjectImgTypes.contains(choice.type)) {
+        if (const TImgType arranged = arrangingCategory(width, height, fileName, allowed)) {
+            choice = {CategoryChoice::Accepted, arranged};
+        }
+    }
+    if (choice.outcome == CategoryChoice::Accepted && !maker2003 &&
+        kMaker2003Resort.contains(choice.type)) {
+        choice.type = itUncategorized;
+    }
+    return choice;
+}
+
+int largestSideToSort(TImgTypes allowed) {
+    return namedCategory(allowed) != itNone ? kMaxFitSide : kMaxImgTypeSide;
 }
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #include "catalogue/FileClassification.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 
 #include <new>
 
@@ -33,11 +34,12 @@ FileClassification refused(FileClassification::Refusal refusal, std::string deta
 
 } // namespace
 
-FileClassification loadForSorting(const std::string& path, TPicture& picture) {
+FileClassification loadForSorting(const std::string& path, TPicture& picture, TImgTypes allowed) {
     FileClassification result;
     try {
         // A larger image is refused from its header, without being decoded.
-        const ScopedImageSizeLimit limit(kMaxImgTypeSide, kMaxImgTypeSide);
+        const int largest = largestSideToSort(allowed);
+        const ScopedImageSizeLimit limit(largest, largest);
         LoadPicture(picture, path);
         result.refusal = FileClassification::accepted;
         result.width = picture.Width();
@@ -58,11 +60,13 @@ FileClassification loadForSorting(const std::string& path, TPicture& picture) {
     return result;
 }
 
-void sortBySize(FileClassification& file, TImgTypes allowed, bool maker2003) {
+void sortBySize(FileClassification& file, const std::string& path, TImgTypes allowed,
+                bool maker2003) {
     if (file.refusal != FileClassification::accepted) {
         return;
     }
-    const CategoryChoice choice = chooseCategory(file.width, file.height, allowed, maker2003);
+    const CategoryChoice choice =
+        chooseCategory(file.width, file.height, lastPathComponent(path), allowed, maker2003);
     file.type = choice.type;
     file.refusal = choice.outcome == CategoryChoice::Accepted   ? FileClassification::accepted
                    : choice.outcome == CategoryChoice::TooLarge ? FileClassification::tooLarge
@@ -71,8 +75,8 @@ void sortBySize(FileClassification& file, TImgTypes allowed, bool maker2003) {
 
 FileClassification classifyFile(const std::string& path, TPicture& picture, TImgTypes allowed,
                                 bool maker2003) {
-    FileClassification result = loadForSorting(path, picture);
-    sortBySize(result, allowed, maker2003);
+    FileClassification result = loadForSorting(path, picture, allowed);
+    sortBySize(result, path, allowed, maker2003);
     return result;
 }
 

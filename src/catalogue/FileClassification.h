@@ -30,12 +30,14 @@ struct FileClassification {
     const char* message() const;
 };
 
-// Loads `path` into `picture`, refusing one larger than the largest category from its
-// header: accepted with its size, or why not.
-FileClassification loadForSorting(const std::string& path, TPicture& picture);
+// Loads `path` into `picture` to be sorted among `allowed`, refusing one larger than
+// largestSideToSort from its header: accepted with its size, or why not.
+FileClassification loadForSorting(const std::string& path, TPicture& picture, TImgTypes allowed);
 
-// Chooses the category of an accepted file of its size among `allowed`, or refuses it.
-void sortBySize(FileClassification& file, TImgTypes allowed, bool maker2003);
+// Chooses the category of an accepted file of its size and name among `allowed`, or refuses
+// it (chooseCategory).
+void sortBySize(FileClassification& file, const std::string& path, TImgTypes allowed,
+                bool maker2003);
 
 // Both: loads `path` into `picture` and chooses its category.
 FileClassification classifyFile(const std::string& path, TPicture& picture, TImgTypes allowed,

@@ -73,6 +73,9 @@ private:
 
 // The largest side any category takes.
 constexpr int kMaxImgTypeSide = 640;
+// The largest side of a picture that is scaled down to fit the category it is named for:
+// beyond it, decoding costs more than any such picture is worth.
+constexpr int kMaxFitSide = 8192;
 
 // The pixel sizes a category takes: each side within its bounds, the height a multiple of
 // its step.
@@ -89,6 +92,10 @@ struct SizeRule {
     }
     // One width and one height only.
     constexpr bool exact() const { return minWidth == maxWidth && minHeight == maxHeight; }
+    // Too wide or too high for the rule: a picture that has to be scaled down to fit it.
+    constexpr bool exceededBy(std::int32_t width, std::int32_t height) const {
+        return width > maxWidth || height > maxHeight;
+    }
 };
 
 constexpr SizeRule exactly(int width, int height) {

@@ -20,9 +20,12 @@ constexpr const char* kShadowedWarning =
 constexpr const char* kReplacedWarning =
     "warning: %s replaces %s, imported earlier in this run: both are named %s\n";
 
-// "transparent #RRGGBB\texact": what entry 0 holds, and whether the colours stay.
-std::string decisionText(const ConversionDecision& d) {
-    return "transparent " + transparentText(d) + "\t" + colorsText(d);
+// "transparent #RRGGBB\texact": what entry 0 holds, and whether the colours stay; then, as a
+// last field where the file was arranged, what it became.
+std::string decisionText(const ImportOutcome& r) {
+    const ConversionDecision d = r.decision.value_or(ConversionDecision());
+    return "transparent " + transparentText(d) + "\t" + colorsText(d) +
+           (r.arranged.empty() ? "" : "\t" + r.arranged);
 }
 
 // Lists each file as the run finishes it and counts the outcomes.
@@ -173,8 +176,7 @@ void BatchListing::listLine(const ImportOutcome& r, const std::string& sourcePat
         break;
     case ImportOutcome::Planned:
         std::fprintf(out_, "%s\t%dx%d\t%s\t%s\t%s\n", path.c_str(), r.width, r.height,
-                     categoryName(r.category).c_str(), output.c_str(),
-                     decisionText(r.decision.value_or(ConversionDecision())).c_str());
+                     categoryName(r.category).c_str(), output.c_str(), decisionText(r).c_str());
         break;
     case ImportOutcome::Uncategorized:
         std::fprintf(out_, "%s\t%dx%d\tUncategorized\t%s\n", path.c_str(), r.width, r.height,

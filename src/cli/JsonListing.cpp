@@ -51,6 +51,7 @@ std::string jsonFileLine(const ImportOutcome& r, const std::string& source,
     line["height"] = knownSize(r.height);
     line["transparent"] = r.decision ? Json(transparentText(*r.decision)) : Json(nullptr);
     line["colors"] = r.decision ? Json(colorsText(*r.decision)) : Json(nullptr);
+    line["arranged"] = r.arranged.empty() ? Json(nullptr) : Json(r.arranged);
     line["outcome"] = outcomeName(r.kind);
     putText(line, "message", message);
     if (!r.shadowedBy.empty()) {

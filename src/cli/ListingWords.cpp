@@ -34,7 +34,7 @@ std::string rejectionMessage(const ImportOutcome& r, std::optional<TImgType> cat
                              bool maker2003) {
     switch (r.refusal) {
     case FileClassification::tooLarge:
-        return tooLargeReason(r.width, r.height);
+        return tooLargeReason(r.width, r.height, category);
     case FileClassification::invalidSize:
         return invalidSizeReason(r.width, r.height, category.value_or(itNone), maker2003);
     case FileClassification::notSupported:

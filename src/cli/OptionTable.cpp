@@ -1,5 +1,6 @@
 #include "cli/OptionTable.h"
 
+#include "import/FitModes.h"
 #include "import/OutputFormats.h"
 #include "import/ReductionChoices.h"
 #include "platform/Text.h"
@@ -125,7 +126,7 @@ std::string folderNames(TImgTypes types) {
 }
 
 // clang-format off
-const std::array<OptionInfo, 20> kOptions = {{
+const std::array<OptionInfo, 21> kOptions = {{
     {"--project", nullptr, [] { return text("DIR"); },
      [] { return text("the game project folder, the one holding RPG_RT.ini (required)"); },
      [](ParsedOptions& p, const std::string& v) { p.options.settings.projectFolder = v; }},
@@ -168,11 +169,22 @@ const std::array<OptionInfo, 20> kOptions = {{
     {"--category", nullptr, [] { return text("NAME"); },
      [] { return text("import every file into this category folder (" +
                       folderNames(kProjectImgTypes) +
-                      "; any letter case); files whose size does not fit it are rejected. "
-                      "Without it, files whose size belongs to exactly one resource kind are "
-                      "sorted there and the others are listed as uncategorized and not "
-                      "imported."); },
+                      "; any letter case): a file larger than it takes is scaled down to fit "
+                      "it, a smaller one whose size it does not take is rejected. "
+                      "Without it, files whose size belongs to exactly one resource kind, and "
+                      "the character and face sheets of the newer makers, are sorted there and "
+                      "the others are listed as uncategorized and not imported."); },
      applyCategory},
+    {"--fit", nullptr, [] { return choiceNames(kFitModes, commandLineDefaults().fit).first; },
+     [] { return "how a picture larger than its category fits the category's size where its "
+                 "aspect differs: contain keeps the whole picture, with a margin in the "
+                 "transparent colour (black in " +
+                 folderNames(imgTypesWhere([](const ImgTypeRow& row) { return row.opaque; })) +
+                 "); cover fills the size and cuts the overflow evenly (default " +
+                 choiceNames(kFitModes, commandLineDefaults().fit).second + ")"; },
+     [](ParsedOptions& p, const std::string& v) {
+         p.options.settings.fit = required(fitModeFromName(v), "--fit must be " + fitModeNames());
+     }},
     {"--rm2003", nullptr, nullptr,
      [] { return text("also sort into the RPG Maker 2003 categories (" +
                       folderNames(kMaker2003Resort) + "); naming one of them, or " +

@@ -56,13 +56,22 @@ std::string uncategorizedReason(std::int32_t width, std::int32_t height, bool ma
            categoriesToName(width, height, maker2003);
 }
 
-std::string tooLargeReason(std::int32_t width, std::int32_t height) {
-    const std::string limit = "(at most " + sizeOf(kMaxImgTypeSide, kMaxImgTypeSide) + ")";
+std::string tooLargeReason(std::int32_t width, std::int32_t height,
+                           std::optional<TImgType> category) {
+    const int most = category ? kMaxFitSide : kMaxImgTypeSide;
+    const std::string limit = "(at most " + sizeOf(most, most) + ")";
+    const std::string taker =
+        category ? "a picture fitted to " + std::string(imgTypeFolder(*category)) + " may be"
+                 : std::string("any category takes");
     if (width <= 0 || height <= 0) {
-        return "the file is too large for any image a category takes " + limit + "; not imported";
+        return "the file is too large for any image " +
+               (category ? "fitted to " + std::string(imgTypeFolder(*category))
+                         : std::string("a category takes")) +
+               " " + limit + "; not imported";
     }
-    return "the image is " + sizeOf(width, height) + ", larger than any category takes " + limit +
-           "; not imported";
+    const bool fits = !category && width <= kMaxFitSide && height <= kMaxFitSide;
+    return "the image is " + sizeOf(width, height) + ", larger than " + taker + " " + limit +
+           "; not imported" + (fits ? " (--category NAME scales it down to fit NAME)" : "");
 }
 
 std::string invalidSizeReason(std::int32_t width, std::int32_t height, TImgType category,

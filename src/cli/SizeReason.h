@@ -3,6 +3,7 @@
 #include "catalogue/ImgTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -14,9 +15,10 @@ namespace pelmora {
 // only RPG Maker 2003 has a kind of that size, or none has exactly this size.
 std::string uncategorizedReason(std::int32_t width, std::int32_t height, bool maker2003);
 
-// Why an image larger than any category takes was refused; 0 x 0 where only its file's
-// size was known.
-std::string tooLargeReason(std::int32_t width, std::int32_t height);
+// Why an image larger than any category takes was refused, or larger than a picture fitted
+// to `category`, the one that --category names; 0 x 0 where only its file's size was known.
+std::string tooLargeReason(std::int32_t width, std::int32_t height,
+                           std::optional<TImgType> category);
 
 // Why an image was refused by `category`, the one that --category names.
 std::string invalidSizeReason(std::int32_t width, std::int32_t height, TImgType category,

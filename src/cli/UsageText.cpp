@@ -53,10 +53,29 @@ of another colour joins it, except in a source without alpha whose colours stay
 exact or are reduced to the classic palette: there a colour the image lacks
 takes its nearest palette colour, with all its pixels.
 
+A file that no category takes as it is may still go in. Sheets in the layouts
+of the newer RPG Makers are sorted by themselves and laid out as the 2000 ones:
+384x256 and 576x384 sheets of 4 x 2 characters in frames of 32x32 or 48x48,
+and 96x128 and 144x192 files of one character whose name starts with $, become
+CharSets of 288x256 (cells of 24x32, the characters in their order, a single
+one in the first place); 384x192 and 576x288 sheets of 4 x 2 faces of 96x96 or
+144x144 become FaceSets of 192x192, each face an exact box of its pixels in
+48x48, in the first two rows. A 32x32 frame whose four columns at each side are
+see-through keeps its middle 24 columns unchanged; the other frames of a
+character are scaled down together to fit the cell, bottom-aligned and
+centred. A picture larger than the category it is imported into (up to
+8192x8192) is scaled down to the category's size, or for a category of many
+sizes to the largest that keeps its aspect; where the size does not keep it,
+the picture is contained with a margin or covers the size, cut evenly. Scaling
+takes means of the shown pixels in linear light: see-through pixels lend no
+colour to a figure's edge, and a pixel less than half shown is see-through.
+The dry run names the layout or the fit after the other fields.
+
 The JSON listing writes standard output as one JSON object a line: for each
 file {"type":"file"} with its source, output, category, width, height,
-transparent and colors (as a dry run says them), outcome (imported, planned,
-kept, uncategorized, rejected or failed) and message, null where not known, and
+transparent and colors (as a dry run says them), arranged (what a sheet or a
+picture too large was made into, else null), outcome (imported, planned, kept,
+uncategorized, rejected or failed) and message, null where not known, and
 "replaces_project_file":true and "trashed_as" where so; for a path that could
 not be looked at {"type":"problem"} with its message; and last
 {"type":"summary"} with the counts. Text that is not UTF-8 is written with

@@ -1,9 +1,12 @@
 #include "import/FileStages.h"
 
+#include "catalogue/Arrangement.h"
 #include "catalogue/FileClassification.h"
+#include "import/ArrangedSource.h"
 #include "import/EncodeOutput.h"
 #include "import/OutputPath.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 
 #include <new>
 
@@ -46,14 +49,17 @@ void refuseNameless(FileInHand& file, const StageSettings&) {
     }
 }
 
-// A file to be sorted is loaded only as large as the largest category; a named one as it is.
-void loadPicture(FileInHand& file, const StageSettings&) {
+// A file to be sorted is loaded only as large as a category it may go to takes or is fitted
+// from; a named one as large as any is fitted from.
+void loadPicture(FileInHand& file, const StageSettings& with) {
     file.picture = std::make_unique<TPicture>();
     if (file.outcome.category != itNone) {
+        const ScopedImageSizeLimit limit(kMaxFitSide, kMaxFitSide);
         LoadPicture(*file.picture, file.path);
         return;
     }
-    const FileClassification found = loadForSorting(file.path, *file.picture);
+    const FileClassification found =
+        loadForSorting(file.path, *file.picture, with.sorting->allowed);
     file.outcome.width = found.width;
     file.outcome.height = found.height;
     settleRefusal(file, found);
@@ -67,7 +73,7 @@ void sortIntoCategory(FileInHand& file, const StageSettings& with) {
     found.refusal = FileClassification::accepted;
     found.width = file.outcome.width;
     found.height = file.outcome.height;
-    sortBySize(found, with.sorting->allowed, with.sorting->maker2003);
+    sortBySize(found, file.path, with.sorting->allowed, with.sorting->maker2003);
     file.outcome.category = found.type;
     settleRefusal(file, found);
     if (!file.settled && found.type == itUncategorized) {
@@ -92,6 +98,22 @@ void makeSourceImage(FileInHand& file, const StageSettings& with) {
         settleRefusal(file, refused);
     }
     file.picture.reset();
+}
+
+// A file its category does not take as it is becomes what it takes, where it can
+// (Arrangement); every other file goes on untouched.
+void arrange(FileInHand& file, const StageSettings& with) {
+    const TImgType category = file.outcome.category;
+    const int width = file.source->bitmap->width();
+    const int height = file.source->bitmap->height();
+    const Arrangement plan = arrangementFor(category, width, height, lastPathComponent(file.path));
+    if (plan.kind == Arrangement::asItIs) {
+        return;
+    }
+    const TFitMode fit = with.settings.fit;
+    file.outcome.arranged = arrangementText(plan, width, height, category, fit);
+    file.outcome.arrangedFrom = arrangedFrom(plan, width, height, fit);
+    file.source = arrangedSource(std::move(*file.source), plan, fit, imgTypeRow(category).opaque);
 }
 
 void decide(FileInHand& file, const StageSettings& with) {

@@ -25,6 +25,7 @@ void refuseNameless(FileInHand& file, const StageSettings& with);
 void loadPicture(FileInHand& file, const StageSettings& with);
 void sortIntoCategory(FileInHand& file, const StageSettings& with);
 void makeSourceImage(FileInHand& file, const StageSettings& with);
+void arrange(FileInHand& file, const StageSettings& with);
 void decide(FileInHand& file, const StageSettings& with);
 void settleUnasked(FileInHand& file, const StageSettings& with);
 void encode(FileInHand& file, const StageSettings& with);
@@ -32,8 +33,8 @@ void settlePlanned(FileInHand& file, const StageSettings& with);
 
 // A file's way to the source image its category takes. A new step is one function and one
 // entry in these lists.
-inline constexpr auto kToSource =
-    std::to_array<FileStage>({refuseNameless, loadPicture, sortIntoCategory, makeSourceImage});
+inline constexpr auto kToSource = std::to_array<FileStage>(
+    {refuseNameless, loadPicture, sortIntoCategory, makeSourceImage, arrange});
 // Then its conversion, decided once; the chooser may be asked about it after this.
 inline constexpr auto kToDecision = std::to_array<FileStage>({decide});
 // On from there where nobody is asked: to the bytes of its output file, or in a dry run to

@@ -41,6 +41,11 @@ struct ImportOutcome {
     // a front end that words it itself.
     FileClassification::Refusal refusal = FileClassification::accepted;
     std::string loaderMessage;
+    // What arranging made of a file its category does not take as it is
+    // ("384x256 32x32 character sheet -> CharSet 288x256"), and what it was made from
+    // ("384x256 32x32 character sheet"); empty for the others.
+    std::string arranged;
+    std::string arrangedFrom;
     // What the conversion made of the file, once converted (a dry run converts too).
     std::optional<ConversionDecision> decision;
     std::string shadowedBy; // an older file the game shows instead of the output

@@ -67,6 +67,7 @@ ImportPreview previewImport(const std::string& sourcePath, TImgType category,
         throw Exception(fileMessage(kExportErrorMessage, sourcePath));
     }
     preview.decision = *file.outcome.decision;
+    preview.arrangedFrom = file.outcome.arrangedFrom;
     preview.bytes = std::move(*file.bytes);
     preview.result = outputFormatOf(settings.fileType)->decode(preview.bytes);
     preview.shownColors = countEntriesShown(preview.result, preview.indexZeroSeeThrough());
@@ -80,7 +81,8 @@ std::string previewFacts(const ImportPreview& preview) {
     const ImportPreview& p = preview;
     std::string facts =
         std::to_string(p.result.width()) + " \u00d7 " + std::to_string(p.result.height()) + " " +
-        std::string(imgTypeCaption(p.category)) + " \u00b7 transparent " +
+        std::string(imgTypeCaption(p.category)) +
+        (p.arrangedFrom.empty() ? "" : " from " + p.arrangedFrom) + " \u00b7 transparent " +
         transparentText(p.decision) + " (" + transparentChoiceInfo(p.transparent).found +
         ") \u00b7 " + colorsText(p.decision) + ", " + std::to_string(p.shownColors) +
         (p.shownColors == 1 ? " colour" : " colours");

@@ -26,6 +26,7 @@ struct ImportPreview {
     Bitmap result;                   // those bytes read back: indices and palette
     std::size_t shownColors = 0;     // palette entries that shown pixels use
     std::optional<double> psnr;      // against the source's shown pixels, where reduced
+    std::string arrangedFrom;        // what the source was, where it was arranged
 
     // Whether the game leaves index 0 out in this category.
     bool indexZeroSeeThrough() const { return drawsIndexZeroSeeThrough(category); }
@@ -37,8 +38,9 @@ struct ImportPreview {
 ImportPreview previewImport(const std::string& sourcePath, TImgType category,
                             const ImportSettings& settings);
 
-// One line of facts: size and category, entry 0 and how its colour was found, "exact" or
-// "reduced" with the colours shown, and the PSNR where reduced.
+// One line of facts: size and category (and what it was made from, where it was arranged),
+// entry 0 and how its colour was found, "exact" or "reduced" with the colours shown, and the
+// PSNR where reduced.
 std::string previewFacts(const ImportPreview& preview);
 
 } // namespace pelmora

@@ -49,6 +49,7 @@ void ImportSettings::validate() const {
     require(isReduceMode(reduce), "color reduction");
     require(isPaletteQuality(quality), "palette");
     require(isExistingFilesChoice(existingFiles), "existing files");
+    require(isFitMode(fit), "fit");
     for (const OutputFormat& format : kOutputFormats) {
         require(format.acceptsLevel(levelOf(format.type)), levelRange(format));
     }

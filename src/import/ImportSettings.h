@@ -2,6 +2,7 @@
 
 #include "colour/Ditherers.h"
 #include "import/ExistingFiles.h"
+#include "import/FitModes.h"
 #include "import/OutputFormats.h"
 #include "import/ReductionChoices.h"
 #include "import/TransparentChoice.h"
@@ -23,6 +24,9 @@ struct ImportSettings {
     std::array<int, kOutputFormatCount> levels = defaultLevels();
     std::string projectFolder;
     TExistingFiles existingFiles = TExistingFiles::replace;
+    // How a picture too large for its category fits it where the category's size does not
+    // keep its aspect.
+    TFitMode fit = TFitMode::contain;
 
     // The compression of `type`; 0 for a type without a row in kOutputFormats.
     int levelOf(TImportFileType type) const;

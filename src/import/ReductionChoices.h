@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/ChoiceTable.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -17,13 +19,6 @@ enum class TReduceMode {
 enum class TPaletteQuality {
     classic, // octree framed by the 20 system colours
     best,    // fitted to the image
-};
-
-// What the command line and the dialog show of each choice. Adding a choice is one row.
-template <class Kind> struct ChoiceInfo {
-    Kind kind;
-    const char* name;    // the command line's name
-    const char* caption; // the dialog's entry, where the dialog lists it
 };
 
 inline constexpr std::array<ChoiceInfo<TReduceMode>, 2> kReduceModes = {{

@@ -159,18 +159,24 @@ TEST_F(CatalogueTest, QuietOrUnsortedAddingAndDuplicatesIgnoringCase) {
     expectInSync();
 }
 
+// Added to one list, a picture larger than its category is taken (it is fitted when it is
+// imported); a smaller one of another size, another kind's resource and one beyond the
+// largest fitted are refused.
 TEST_F(CatalogueTest, AddingIntoOneCategoryAcceptsOnlyWhatItsSizeAllows) {
     const std::string small = image("small.bmp", 100, 100);
+    const std::string hero = image("hero.bmp", 288, 256);
     const std::string arrow = image("arrow.bmp", 480, 192);
     const std::string big = image("big.bmp", 1024, 768);
-    EXPECT_EQ(catalogue.AddItems({small, arrow, big}, itBattle, true, true), itBattle)
+    test::writePngHeader(dir / "huge.png", 9000, 10);
+    const std::string huge = (dir / "huge.png").string();
+    EXPECT_EQ(catalogue.AddItems({small, hero, arrow, big, huge}, itBattle, true, true), itBattle)
         << "the first file taken, not the first offered";
-    EXPECT_EQ(names(itBattle), std::vector<std::string>{"arrow.bmp"});
-    EXPECT_EQ(catalogue.AddItems({big}, itBattle, true, false), itNone);
+    EXPECT_EQ(names(itBattle), (std::vector<std::string>{"arrow.bmp", "big.bmp"}));
     EXPECT_EQ(view.errors, (std::vector<std::string>{message(kInvalidSizeMessage, "small.bmp"),
-                                                     message(kTooLargeMessage, "big.bmp")}));
+                                                     message(kInvalidSizeMessage, "hero.bmp"),
+                                                     message(kTooLargeMessage, "huge.png")}));
     catalogue.AddItems({small, arrow, big}, itPicture, true, true);
-    EXPECT_EQ(names(itPicture), (std::vector<std::string>{"small.bmp", "arrow.bmp"}));
+    EXPECT_EQ(names(itPicture), (std::vector<std::string>{"small.bmp", "arrow.bmp", "big.bmp"}));
     expectInSync();
 }
 

@@ -27,18 +27,20 @@ TEST(CliOptions, DefaultsAreThoseOfTheImportDialog) {
     EXPECT_FALSE(o.category.has_value());
     EXPECT_FALSE(o.maker2003 || o.dryRun || o.recursive);
     EXPECT_EQ(o.jobs, 0);
+    EXPECT_EQ(o.settings.fit, TFitMode::contain);
     EXPECT_EQ(o.paths, std::vector<std::string>{"a.png"});
     EXPECT_EQ(parse({"--project=/p", "--format", "XYZ", "a"}).settings.level(), 3);
 }
 
 TEST(CliOptions, EveryOptionInBothSpellings) {
-    const CliOptions o =
-        parse({"--project", "/p", "--format=xyz", "--level", "0", "--dither", "Stucki",
-               "--category", "charset", "--rm2003", "-j", "4", "-n", "-r", "a", "--", "--b"});
+    const CliOptions o = parse({"--project", "/p", "--format=xyz", "--level", "0", "--dither",
+                                "Stucki", "--category", "charset", "--rm2003", "-j", "4", "-n",
+                                "-r", "--fit", "Cover", "a", "--", "--b"});
     EXPECT_EQ(o.settings.fileType, TImportFileType::xyz);
     EXPECT_EQ(o.settings.level(), 0);
     EXPECT_EQ(o.settings.ditherKind, 2);
     EXPECT_EQ(o.category, itCharSet);
+    EXPECT_EQ(o.settings.fit, TFitMode::cover);
     EXPECT_TRUE(o.maker2003 && o.dryRun && o.recursive);
     EXPECT_EQ(o.jobs, 4);
     EXPECT_EQ(o.paths, (std::vector<std::string>{"a", "--b"}));
@@ -166,6 +168,7 @@ TEST(CliOptions, UsageErrors) {
         {"--project", "/p", "--transparent", "#12345G", "a"},
         {"--project", "/p", "--transparent", "#1234567", "a"},
         {"--project", "/p", "--null", "a"}, // no list for it
+        {"--project", "/p", "--fit", "stretch", "a"},
     };
     for (const auto& args : cases) {
         EXPECT_THROW(parseCommandLine(args), UsageError) << ::testing::PrintToString(args);

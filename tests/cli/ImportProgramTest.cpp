@@ -265,7 +265,9 @@ TEST_F(ImportProgram, CategoryOptionAndSizeRejections) {
                                ": the image is 288 x 256, which FaceSet does not take"),
               std::string::npos)
         << refused.err;
-    EXPECT_FALSE(fs::exists(project / "FaceSet"));
+    EXPECT_FALSE(fs::exists(project / "FaceSet/Actor1.png"));
+    EXPECT_EQ(readPng(project / "FaceSet/cursor.png").width, 192u)
+        << "a picture larger than the category is fitted to it";
 }
 
 TEST_F(ImportProgram, DryRunWritesNothing) {
@@ -471,7 +473,8 @@ TEST_F(ImportProgram, RejectionsAndTheSummaryLine) {
     EXPECT_EQ(errors[0], "failed: " + missing.string() + ": No such file or directory");
     EXPECT_EQ(errors[1], "rejected: " + wide.string() +
                              ": the image is 641 x 1, larger than any category takes (at most "
-                             "640 x 640); not imported");
+                             "640 x 640); not imported (--category NAME scales it down to fit "
+                             "NAME)");
     EXPECT_EQ(errors[2], "rejected: " + strip.string() +
                              ": the image is 40000 x 1, larger than any category takes (at most "
                              "640 x 640); not imported");

@@ -372,6 +372,28 @@ TEST_F(ProcessFault, AnImageTooBigForTheMemoryLimitGetsAClearAnswer) {
     EXPECT_TRUE(fs::exists(project / "System/a.png"));
 }
 
+// Named for a category, it may be fitted, so it is decoded: under a limit too small for that,
+// it fails with what to change, and the other files go in.
+TEST_F(ProcessFault, APictureToFitThatTheMemoryCannotHoldGetsAClearAnswer) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized program reserves more address space than the limit";
+#endif
+    writeBlackPng(source / "huge.png", 6000, 6000); // 108 MB as a bitmap
+    writeBlackPng(source / "small.png", 640, 480);
+    ChildSetup setup;
+    setup.addressLimit = 64u << 20;
+    const ChildOutcome r = run({"--jobs", "1", "--category", "Title",
+                                (source / "huge.png").string(), (source / "small.png").string()},
+                               setup);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_NE(r.err.find("failed: " + (source / "huge.png").string() + ": not enough memory"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("raise the memory limit"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(project / "Title/small.png"));
+}
+
 std::string pngName(int i) {
     return numberedName("p", i, ".png");
 }

@@ -22,7 +22,8 @@ TEST_F(RefusalMessages, ARefusedSizeIsNamedWithThePathAndWhatWouldTakeIt) {
     writeBmp(source / "a/cursor.bmp", 1921, 1081);
     writeBmp(source / "b/cursor.bmp", 641, 1);
     writeBmp(source / "face.bmp", 100, 100);
-    const std::string limit = ", larger than any category takes (at most 640 x 640); not imported";
+    const std::string limit = ", larger than any category takes (at most 640 x 640); not imported "
+                              "(--category NAME scales it down to fit NAME)";
     const struct {
         std::vector<std::string> args;
         std::vector<std::string> errors;

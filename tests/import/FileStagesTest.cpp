@@ -45,3 +45,34 @@ TEST(FileStages, APictureThatCannotBeMadeASourceImage) {
         }
     }
 }
+
+// Arranging leaves a file its category takes as it is alone, the very same source image;
+// another it makes the category's size and says what it made of it.
+TEST(FileStages, ArrangingLeavesAFileItsCategoryTakesAlone) {
+    const struct {
+        TImgType category;
+        int width, height;
+        std::string arranged;
+    } cases[] = {
+        {itCharSet, 288, 256, ""},
+        {itPicture, 384, 256, ""},
+        {itTitle, 100, 100, ""},
+        {itCharSet, 384, 256, "384x256 32x32 character sheet -> CharSet 288x256"},
+        {itTitle, 640, 640, "640x640 picture, contain -> Title 320x240"},
+    };
+    for (const auto& c : cases) {
+        FileInHand file;
+        file.start({c.category, "/art/a.png"});
+        file.source.emplace();
+        file.source->bitmap = std::make_unique<Bitmap>(c.width, c.height);
+        file.source->straight = straightOpaque(*file.source->bitmap);
+        const Bitmap* before = file.source->bitmap.get();
+        arrange(file, {kSettings, kNamed});
+        EXPECT_EQ(file.outcome.arranged, c.arranged);
+        // (A new bitmap may reuse the old one's address, so only the untouched are compared.)
+        EXPECT_TRUE(!c.arranged.empty() || file.source->bitmap.get() == before);
+        const SizeRule& size = imgTypeRow(c.category).size;
+        EXPECT_TRUE(c.arranged.empty() ||
+                    size.takes(file.source->bitmap->width(), file.source->bitmap->height()));
+    }
+}

@@ -308,3 +308,42 @@ TEST_F(PreviewWindowTest, WorksThroughTheAccessibilityBus) {
 }
 
 } // namespace
+
+// Added with sorting, sheets of the newer layouts go to the category they become; a picture
+// too large for every category goes in where it is added to a list, and the preview shows
+// each as the import makes it, saying what it was made from.
+TEST_F(PreviewWindowTest, ArrangedFilesAreSortedAndPreviewedAsTheImportMakesThem) {
+    const auto sheet = [&](const char* name, int width, int height, int frame) {
+        test::writeWithLibpng(dir / name, width, height, 4, [&](int x, int) {
+            const bool figure = x % frame >= frame / 4 && x % frame < frame - frame / 4;
+            return std::array<std::uint8_t, 4>{200, std::uint8_t(x), 40,
+                                               std::uint8_t(figure ? 255 : 0)};
+        });
+        return QString::fromStdString((dir / name).string());
+    };
+    const QString actor = sheet("Actor1.png", 384, 256, 32);
+    const QString faces = sheet("Faces.png", 576, 288, 144);
+    test::writeBmp(dir / "photo.bmp", 1280, 960);
+    const QString photo = QString::fromStdString((dir / "photo.bmp").string());
+    main.AddItems({actor, faces}, 0);
+    main.AddItems({photo}, itTitle);
+    const struct {
+        TImgType category;
+        int width, height;
+        const char* from;
+    } cases[] = {
+        {itCharSet, 288, 256, "288 \u00d7 256 CharSet from 384x256 32x32 character sheet \u00b7"},
+        {itFaceSet, 192, 192, "192 \u00d7 192 FaceSet from 576x288 144x144 face sheet \u00b7"},
+        {itTitle, 320, 240, "320 \u00d7 240 Title from 1280x960 picture \u00b7"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(main.CountItems(c.category), 1) << c.from;
+        TPreviewForm& form = openWithSpace(c.category, 0);
+        const ImportPreview& preview = shown();
+        EXPECT_EQ(preview.result.width(), c.width);
+        EXPECT_EQ(preview.result.height(), c.height);
+        EXPECT_TRUE(form.FactsLbl->text().startsWith(QString::fromUtf8(c.from)))
+            << form.FactsLbl->text().toStdString();
+        form.close();
+    }
+}
