@@ -1,6 +1,7 @@
 #include "imagefile/Deflater.h"
 
 #include "platform/Exceptions.h"
+#include "platform/SpareCores.h"
 
 #include <array>
 #include <libdeflate.h>
@@ -84,10 +85,22 @@ std::vector<std::uint8_t> deflateIndices(std::span<const std::uint8_t> data, int
         return compressAt(data, kStrong);
     }
     std::vector<std::uint8_t> stream = compressAt(data, kMiddle);
-    if (stream.size() * 3 < data.size()) {
-        std::vector<std::uint8_t> stronger = compressAt(data, kStrong);
-        if (stronger.size() < stream.size()) {
-            stream = std::move(stronger);
+    if (stream.size() * 3 >= data.size()) {
+        return stream;
+    }
+    // Flat art and smooth pictures. Level 10 would save a tenth more at twenty times the
+    // time; of the quick levels, 7 parses dithered gradients best and 9 long runs, so both
+    // are made, side by side where a core is idle, and the smallest stream is kept.
+    constexpr std::array<int, 2> kFlat = {7, 9};
+    std::array<std::vector<std::uint8_t>, kFlat.size()> tried;
+    splitOverSpareCores(kFlat.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            tried[i] = compressAt(data, kFlat[i]);
+        }
+    });
+    for (std::vector<std::uint8_t>& other : tried) {
+        if (other.size() < stream.size()) {
+            stream = std::move(other);
         }
     }
     return stream;

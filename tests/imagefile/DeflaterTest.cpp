@@ -1,4 +1,5 @@
 #include "imagefile/Deflater.h"
+#include "platform/SpareCores.h"
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>
@@ -42,25 +43,41 @@ Bytes indices(std::size_t size, unsigned alphabet, unsigned longestRun) {
 
 } // namespace
 
-// Level 9 pays for libdeflate's slow level 10 only where it is cheap (small images) or
-// saves much (flat art); dithered photographs, which compress to a third or more, get the
-// fast level 4.
+// Level 9 pays for libdeflate's slow level 10 only where it is cheap (small images); large
+// flat art and smooth pictures get the smallest of its quick strong levels 7 and 9, and
+// dithered photographs, which compress to a third or more, the fast level 4.
 TEST(Deflater, IndicesAtLevelNineSpendTimeWhereItPays) {
     struct Case {
         const char* name;
         Bytes data;
-        int expectedLevel;
+        std::vector<int> levels; // the smallest of these
     };
     const std::size_t large = std::size_t(300) << 10;
     const Case cases[] = {
-        {"small, noisy", indices(std::size_t(100) << 10, 16, 3), 10},
-        {"large, flat runs", indices(large, 256, 24), 10},
-        {"large, dithered-like noise", indices(large, 16, 3), 4},
+        {"small, noisy", indices(std::size_t(100) << 10, 16, 3), {10}},
+        {"large, flat runs", indices(large, 256, 24), {4, 7, 9}},
+        {"large, long runs of few values", indices(large, 6, 200), {4, 7, 9}},
+        {"large, dithered-like noise", indices(large, 16, 3), {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::size_t smallest = SIZE_MAX;
+        for (const int level : c.levels) {
+            smallest = std::min(smallest, libdeflateSize(c.data, level));
+        }
         const Bytes stream = deflateIndices(c.data, 9);
-        EXPECT_EQ(stream.size(), libdeflateSize(c.data, c.expectedLevel));
+        EXPECT_EQ(stream.size(), smallest);
         EXPECT_EQ(inflated(stream, c.data.size()), c.data);
     }
+}
+
+// The flat levels are made side by side where cores are idle: the bytes are the same as
+// when every core is busy.
+TEST(Deflater, IdleCoresDoNotChangeTheStream) {
+    const Bytes data = indices(std::size_t(300) << 10, 6, 200);
+    const Bytes alone = [&] {
+        const WithoutHelpers alone;
+        return deflateIndices(data, 9);
+    }();
+    EXPECT_EQ(deflateIndices(data, 9), alone);
 }
