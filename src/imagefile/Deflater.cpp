@@ -1,7 +1,6 @@
 #include "imagefile/Deflater.h"
 
 #include "platform/Exceptions.h"
-#include "platform/SpareCores.h"
 
 #include <array>
 #include <libdeflate.h>
@@ -52,6 +51,21 @@ std::vector<std::uint8_t> compressAt(std::span<const std::uint8_t> data, int lev
     return stream;
 }
 
+void keepSmaller(std::vector<std::uint8_t>& stream, std::vector<std::uint8_t> other) {
+    if (other.size() < stream.size()) {
+        stream = std::move(other);
+    }
+}
+
+// The mean length of the runs of equal bytes in `data`, which is not empty.
+double meanRun(std::span<const std::uint8_t> data) {
+    std::size_t runs = 1;
+    for (std::size_t i = 1; i < data.size(); ++i) {
+        runs += data[i] != data[i - 1] ? 1 : 0;
+    }
+    return double(data.size()) / double(runs);
+}
+
 } // namespace
 
 void checkDeflateLevel(int level) {
@@ -66,10 +80,7 @@ std::vector<std::uint8_t> deflateWhole(std::span<const std::uint8_t> data, int l
     const Plan& plan = kPlans[std::size_t(level)];
     std::vector<std::uint8_t> stream = compressAt(data, plan.level);
     if (plan.alternative) {
-        std::vector<std::uint8_t> other = compressAt(data, *plan.alternative);
-        if (other.size() < stream.size()) {
-            stream = std::move(other);
-        }
+        keepSmaller(stream, compressAt(data, *plan.alternative));
     }
     return stream;
 }
@@ -89,20 +100,10 @@ std::vector<std::uint8_t> deflateIndices(std::span<const std::uint8_t> data, int
         return stream;
     }
     // Flat art and smooth pictures. Level 10 would save a tenth more at twenty times the
-    // time; of the quick levels, 7 parses dithered gradients best and 9 long runs, so both
-    // are made, side by side where a core is idle, and the smallest stream is kept.
-    constexpr std::array<int, 2> kFlat = {7, 9};
-    std::array<std::vector<std::uint8_t>, kFlat.size()> tried;
-    splitOverSpareCores(kFlat.size(), 1, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            tried[i] = compressAt(data, kFlat[i]);
-        }
-    });
-    for (std::vector<std::uint8_t>& other : tried) {
-        if (other.size() < stream.size()) {
-            stream = std::move(other);
-        }
-    }
+    // time. Of the quicker strong levels, 9 parses long runs best (pixel art, maps) and 7
+    // dithered gradients, where 9 takes twice its time for a larger stream.
+    constexpr double kLongRuns = 4;
+    keepSmaller(stream, compressAt(data, meanRun(data) >= kLongRuns ? 9 : 7));
     return stream;
 }
 

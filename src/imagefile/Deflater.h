@@ -18,9 +18,8 @@ std::vector<std::uint8_t> deflateWhole(std::span<const std::uint8_t> data, int l
 // The same for image rows stored unfiltered, whose bytes are palette indices, except that
 // level 9 spends its time where it pays: small images (up to 128 KiB of rows, where it
 // costs a few milliseconds) get libdeflate's level 10; larger ones a fast level, and where
-// that compresses them to under a third (flat art, maps, smooth pictures) the smallest of
-// two quicker strong levels, made on idle cores where there are any. The bytes are the same
-// with any number of cores.
+// that compresses them to under a third (flat art, maps, smooth pictures) also the quicker
+// strong level that suits their runs of equal indices, the smaller stream kept.
 std::vector<std::uint8_t> deflateIndices(std::span<const std::uint8_t> data, int level);
 
 } // namespace pelmora

@@ -1,5 +1,4 @@
 #include "imagefile/Deflater.h"
-#include "platform/SpareCores.h"
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>
@@ -44,8 +43,9 @@ Bytes indices(std::size_t size, unsigned alphabet, unsigned longestRun) {
 } // namespace
 
 // Level 9 pays for libdeflate's slow level 10 only where it is cheap (small images); large
-// flat art and smooth pictures get the smallest of its quick strong levels 7 and 9, and
-// dithered photographs, which compress to a third or more, the fast level 4.
+// flat art gets the smaller of level 4 and level 9 (long runs) or level 7 (short runs, as
+// in dithered gradients), and dithered photographs, which compress to a third or more, the
+// fast level 4.
 TEST(Deflater, IndicesAtLevelNineSpendTimeWhereItPays) {
     struct Case {
         const char* name;
@@ -55,8 +55,9 @@ TEST(Deflater, IndicesAtLevelNineSpendTimeWhereItPays) {
     const std::size_t large = std::size_t(300) << 10;
     const Case cases[] = {
         {"small, noisy", indices(std::size_t(100) << 10, 16, 3), {10}},
-        {"large, flat runs", indices(large, 256, 24), {4, 7, 9}},
-        {"large, long runs of few values", indices(large, 6, 200), {4, 7, 9}},
+        {"large, flat runs", indices(large, 256, 24), {4, 9}},
+        {"large, long runs of few values", indices(large, 6, 200), {4, 9}},
+        {"large, short runs of few values", indices(large, 3, 4), {4, 7}},
         {"large, dithered-like noise", indices(large, 16, 3), {4}},
     };
     for (const Case& c : cases) {
@@ -69,15 +70,4 @@ TEST(Deflater, IndicesAtLevelNineSpendTimeWhereItPays) {
         EXPECT_EQ(stream.size(), smallest);
         EXPECT_EQ(inflated(stream, c.data.size()), c.data);
     }
-}
-
-// The flat levels are made side by side where cores are idle: the bytes are the same as
-// when every core is busy.
-TEST(Deflater, IdleCoresDoNotChangeTheStream) {
-    const Bytes data = indices(std::size_t(300) << 10, 6, 200);
-    const Bytes alone = [&] {
-        const WithoutHelpers alone;
-        return deflateIndices(data, 9);
-    }();
-    EXPECT_EQ(deflateIndices(data, 9), alone);
 }
