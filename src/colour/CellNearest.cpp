@@ -8,16 +8,34 @@ namespace pelmora {
 
 namespace {
 
-constexpr int kCellShift = 3;
-constexpr int kCellBits = 8 - kCellShift; // per channel
-constexpr std::size_t kCells = std::size_t(1) << (3 * kCellBits);
-constexpr std::size_t kBlocks = kCells >> 3;
+// A palette whose entries lie closer than this to each other on average (a smooth
+// picture's, a level or two apart) gets cells of 4 levels: cells of 8 would list dozens of
+// entries each. A spread palette (a photograph's) keeps cells of 8, whose lists are made
+// in a quarter of the cells a photograph meets.
+constexpr double kCrowded = 4;
 // Photographs list about 30,000 candidates in all; this bounds the lists (5 MiB) however
 // crowded a palette is, and cells met after that are answered by looking at every entry.
 constexpr std::size_t kMostCandidates = std::size_t(1) << 18;
 
-int cellCoordinate(float v) {
-    return std::clamp(int(v), 0, 255) >> kCellShift;
+int cellCoordinate(float v, int shift) {
+    return std::clamp(int(v), 0, 255) >> shift;
+}
+
+// The mean distance from some 32 entries to the nearest entry of another colour: enough to
+// tell a crowded palette from a spread one, at an eighth of the cost of all.
+double meanSpacing(std::span<const ColorPoint> palette) {
+    const std::size_t stride = std::max<std::size_t>(1, palette.size() / 32);
+    double sum = 0;
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < palette.size(); i += stride, ++counted) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const ColorPoint& other : palette) {
+            const float d = squaredDistance(palette[i], other);
+            nearest = d > 0 ? std::min(nearest, d) : nearest;
+        }
+        sum += std::isinf(nearest) ? 255.0 : std::sqrt(double(nearest));
+    }
+    return counted == 0 ? 255.0 : sum / double(counted);
 }
 
 // Squared distance from `v` to the nearest and to the farthest point of [low, high].
@@ -43,12 +61,12 @@ TCellNearest::Bounds cellBounds(std::size_t cell, int shift) {
     return box;
 }
 
-// The block holding a cell: the cell's coordinates halved.
-std::size_t blockOf(std::size_t cell) {
-    constexpr std::size_t mask = (std::size_t(1) << kCellBits) - 1;
+// The block holding a cell of `bits` bits a channel: the cell's coordinates halved.
+std::size_t blockOf(std::size_t cell, int bits) {
+    const std::size_t mask = (std::size_t(1) << bits) - 1;
     std::size_t block = 0;
     for (int channel = 0; channel < 3; ++channel) {
-        block |= ((cell >> (channel * kCellBits) & mask) >> 1) << (channel * (kCellBits - 1));
+        block |= ((cell >> (channel * bits) & mask) >> 1) << (channel * (bits - 1));
     }
     return block;
 }
@@ -56,8 +74,9 @@ std::size_t blockOf(std::size_t cell) {
 } // namespace
 
 TCellNearest::TCellNearest(std::span<const ColorPoint> palette)
-    : palette_(palette.begin(), palette.end()), start_(kCells, 0), count_(kCells, 0),
-      blocks_(kBlocks) {
+    : palette_(palette.begin(), palette.end()), shift_(meanSpacing(palette) < kCrowded ? 2 : 3),
+      bits_(8 - shift_), start_(std::size_t(1) << (3 * bits_), 0),
+      count_(std::size_t(1) << (3 * bits_), 0), blocks_(std::size_t(1) << (3 * (bits_ - 1))) {
     for (const ColorPoint& c : palette) {
         red_.push_back(int(std::lround(c.red)));
         green_.push_back(int(std::lround(c.green)));
@@ -88,9 +107,9 @@ std::vector<std::uint8_t> TCellNearest::possibleNearest(const Bounds& box,
 }
 
 const std::vector<std::uint8_t>& TCellNearest::entriesOfBlock(std::size_t cell) {
-    const std::size_t block = blockOf(cell);
+    const std::size_t block = blockOf(cell, bits_);
     if (blocks_[block].empty()) {
-        blocks_[block] = possibleNearest(cellBounds(block, kCellShift + 1), allEntries_);
+        blocks_[block] = possibleNearest(cellBounds(block, shift_ + 1), allEntries_);
     }
     return blocks_[block];
 }
@@ -99,7 +118,7 @@ std::uint32_t TCellNearest::candidatesOf(std::size_t cell) {
     // Taken from the block's entries only, the bound may be looser than over all; the
     // list is then longer, never short of an entry that can be nearest.
     const std::vector<std::uint8_t> possible =
-        possibleNearest(cellBounds(cell, kCellShift), entriesOfBlock(cell));
+        possibleNearest(cellBounds(cell, shift_), entriesOfBlock(cell));
     const std::size_t first = candidates_.size();
     for (const std::uint8_t i : possible) {
         candidates_.push_back({palette_[i], float(least_[i]), int(i)});
@@ -124,9 +143,9 @@ int TCellNearest::nearestOfAll(const ColorPoint& c) const {
 }
 
 int TCellNearest::nearest(const ColorPoint& c) {
-    const std::size_t cell = std::size_t(cellCoordinate(c.red)) |
-                             std::size_t(cellCoordinate(c.green)) << kCellBits |
-                             std::size_t(cellCoordinate(c.blue)) << (2 * kCellBits);
+    const std::size_t cell = std::size_t(cellCoordinate(c.red, shift_)) |
+                             std::size_t(cellCoordinate(c.green, shift_)) << bits_ |
+                             std::size_t(cellCoordinate(c.blue, shift_)) << (2 * bits_);
     if (start_[cell] == 0 && candidates_.size() + palette_.size() > kMostCandidates) {
         return nearestOfAll(c);
     }

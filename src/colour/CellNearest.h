@@ -9,7 +9,8 @@
 namespace pelmora {
 
 // Nearest palette entry by squared RGB distance, lowest index on ties, for the many
-// lookups of a remap. Colour space is cut into cells of 8 x 8 x 8 levels; the first
+// lookups of a remap. Colour space is cut into cells of 8 x 8 x 8 levels (4 x 4 x 4 for a
+// crowded palette); the first
 // lookup in a cell lists the entries that can be nearest to some colour of the cell
 // (those whose least distance to the cell is within the smallest greatest distance of
 // any entry), sorted by that least distance, and every lookup in the cell scans only
@@ -46,6 +47,8 @@ private:
     int nearestOfAll(const ColorPoint& c) const;
 
     std::vector<ColorPoint> palette_;
+    int shift_;                                   // a cell is 1 << shift_ levels a side
+    int bits_;                                    // of a cell's coordinate, per channel
     std::vector<int> red_, green_, blue_, least_; // the entries by channel, for the cell lists
     // Per cell one past the start of its list in candidates_, 0 while not yet made.
     std::vector<std::uint32_t> start_;
