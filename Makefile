@@ -69,6 +69,7 @@ bench:
 	bash bench/best-quality build/bench
 	bash bench/versus-pngquant build/bench
 	bash bench/memory-limit build/bench
+	bash bench/both-cores build/bench
 
 # Fuzzes the picture loader with libFuzzer under the sanitizers, FUZZ_SECONDS per format,
 # starting from the hostile files found so far.
