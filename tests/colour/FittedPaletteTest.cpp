@@ -1,6 +1,7 @@
 // The steps of the best-quality reduction one by one: the k-means refill, the bound on the
 // carried error, and the whole fit and remap held to golden digests for every dither kind.
 #include "colour/BestQuality.h"
+#include "colour/ColorHistogram.h"
 #include "colour/FittedRemap.h"
 #include "colour/KMeansRefine.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -120,6 +122,57 @@ TEST(KMeansRefine, IdleCoresGiveTheSamePassesRunAfterRun) {
     for (int run = 0; run < 20; ++run) {
         ASSERT_EQ(refined(), alone) << "run " << run;
     }
+}
+
+// Idle cores tally parts of the rows, joined in row order: the histogram, its order
+// included, is one pass's. Also where each part holds few enough colours to keep them exact
+// but the two together hold too many, and where a part is all see-through.
+TEST(ColorHistogram, IdleCoresGiveOnePassHistogram) {
+    std::mt19937 random(5);
+    const auto picture = [](auto colorAt) {
+        Bitmap image(256, 256);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                image.setPixel(x, y, colorAt(x, y));
+            }
+        }
+        return image;
+    };
+    const Bitmap few = picture([](int x, int y) { return makeColor(x / 16 * 16, y / 16 * 16, 7); });
+    const Bitmap halves = picture([](int x, int y) {
+        return makeColor(std::uint8_t(x), std::uint8_t(y % 128), y < 128 ? 0 : 1); // 32768 each
+    });
+    const Bitmap noise = picture([&](int, int) {
+        return makeColor(std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()));
+    });
+    std::vector<std::uint8_t> bottomClear(256 * 256, 0);
+    std::fill(bottomClear.begin() + 128 * 256, bottomClear.end(), std::uint8_t(1));
+    const struct {
+        const char* name;
+        const Bitmap& image;
+        std::span<const std::uint8_t> seeThrough;
+    } cases[] = {{"few", few, {}},
+                 {"halves", halves, {}},
+                 {"noise", noise, {}},
+                 {"noise, bottom clear", noise, bottomClear}};
+    const auto flat = [](const std::vector<WeightedColor>& colors) {
+        std::vector<float> values;
+        for (const WeightedColor& c : colors) {
+            values.insert(values.end(), {c.color.red, c.color.green, c.color.blue, c.weight});
+        }
+        return values;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> alone;
+        {
+            const WithoutHelpers oneCore;
+            alone = flat(colorHistogram(c.image, c.seeThrough));
+        }
+        EXPECT_EQ(flat(colorHistogram(c.image, c.seeThrough)), alone);
+    }
+    EXPECT_EQ(colorHistogram(halves, {}).size(), 64u * 32u) << "cells of four levels, not colours";
+    EXPECT_EQ(colorHistogram(few, {}).size(), 256u);
 }
 
 // Grey 119 between black and white: every pixel carries its error on, but no channel more
