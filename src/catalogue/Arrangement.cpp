@@ -18,6 +18,15 @@ int steppedHeight(const SizeRule& rule, int height) {
     return std::clamp(std::max(onStep, rule.minHeight), rule.minHeight, rule.maxHeight);
 }
 
+// A category of RPG Maker 2000 takes exactly this size: another kind's resource, refused as
+// it was. (2003's Battle2 is 640 x 640, a common size of pictures of every kind.)
+bool isOtherResource(int width, int height) {
+    return !imgTypesWhere([&](const ImgTypeRow& row) {
+                return row.size.exact() && row.size.takes(width, height) &&
+                       !kMaker2003Only.contains(row.type);
+            }).empty();
+}
+
 } // namespace
 
 PixelSize scaledWithin(int width, int height, PixelSize bounds) {
@@ -38,11 +47,14 @@ Arrangement arrangementFor(TImgType category, int width, int height, std::string
     if (row.folder.empty() || width < 1 || height < 1 || row.size.takes(width, height)) {
         return {};
     }
-    if (const SheetLayout* layout = findSheetLayout(width, height, fileName);
-        layout != nullptr && layout->target == category) {
+    const SheetLayout* layout = findSheetLayout(width, height, fileName);
+    if (layout != nullptr && layout->target == category) {
         return {Arrangement::sheet, layout, {row.size.maxWidth, row.size.maxHeight}, false};
     }
-    if (!row.size.exceededBy(width, height) || width > kMaxFitSide || height > kMaxFitSide) {
+    // A sheet or a resource of another kind is that kind's art: squeezed into this category
+    // it would only hide the user's slip.
+    if (layout != nullptr || isOtherResource(width, height) ||
+        !row.size.exceededBy(width, height) || width > kMaxFitSide || height > kMaxFitSide) {
         return {};
     }
     const PixelSize size = fitSize(row.size, width, height);

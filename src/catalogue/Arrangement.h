@@ -40,8 +40,8 @@ struct Arrangement {
 
 // The arrangement that makes a file of this size and name a resource of `category`: the
 // sheet it is where its layout becomes that category, else the picture fitted where it is
-// too large for it (up to kMaxFitSide), else as it is, also wherever the category takes it
-// as it is.
+// too large for it (up to kMaxFitSide), else as it is: also wherever the category takes it
+// as it is, and where it is a sheet or an exact resource of another kind.
 Arrangement arrangementFor(TImgType category, int width, int height, std::string_view fileName);
 
 } // namespace pelmora

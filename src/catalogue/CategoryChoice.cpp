@@ -13,27 +13,14 @@ TImgType namedCategory(TImgTypes allowed) {
     return types.size() == 1 && allowed == singleImgType(types.front()) ? types.front() : itNone;
 }
 
-// Some category takes exactly this size and no other.
-bool isOtherResource(std::int32_t width, std::int32_t height) {
-    return !imgTypesWhere([&](const ImgTypeRow& row) {
-                return row.size.exact() && row.size.takes(width, height);
-            }).empty();
-}
-
 // The category among `allowed` that can make a file of this size and name its resource by
-// arranging it; itNone where none can.
+// arranging it (the sheet's own, else the one category named); itNone where none can.
 TImgType arrangingCategory(std::int32_t width, std::int32_t height, std::string_view fileName,
                            TImgTypes allowed) {
     const SheetLayout* layout = findSheetLayout(width, height, fileName);
-    if (layout != nullptr && allowed.contains(layout->target)) {
-        return layout->target;
-    }
-    // A sheet or a resource of another kind is that kind's art: squeezing it into the named
-    // category would only hide the user's slip, so it is refused as before.
-    if (layout != nullptr || isOtherResource(width, height)) {
-        return itNone;
-    }
-    const TImgType candidate = namedCategory(allowed);
+    const TImgType candidate = layout != nullptr && allowed.contains(layout->target)
+                                   ? layout->target
+                                   : namedCategory(allowed);
     return arrangementFor(candidate, width, height, fileName).kind != Arrangement::asItIs
                ? candidate
                : itNone;

@@ -47,7 +47,9 @@ TEST(Arrangement, WhatACategoryTakesStaysAsItIs) {
         {itCharSet, 288, 256, "Actor1.png", Arrangement::asItIs},
         {itPicture, 384, 256, "Actor1.png", Arrangement::asItIs},
         {itCharSet, 384, 256, "Actor1.png", Arrangement::sheet},
-        {itFaceSet, 384, 256, "Actor1.png", Arrangement::fitted},
+        {itFaceSet, 384, 256, "Actor1.png", Arrangement::asItIs}, // another kind's sheet
+        {itFaceSet, 288, 256, "Actor1.png", Arrangement::asItIs}, // another kind's resource
+        {itFaceSet, 300, 256, "wide.png", Arrangement::fitted},
         {itTitle, 100, 100, "small.png", Arrangement::asItIs},
         {itTitle, 8193, 100, "wide.png", Arrangement::asItIs},
         {itTitle, 8192, 8192, "huge.png", Arrangement::fitted},
