@@ -44,9 +44,10 @@ struct LightSums {
     double shownWeight = 0;
     double allWeight = 0;
 
-    void add(const std::uint8_t* bgr, double weight, bool seeThrough) {
+    void add(const std::array<double, 256>& levels, const std::uint8_t* bgr, double weight,
+             bool seeThrough) {
         for (std::size_t c = 0; c < 3; ++c) {
-            const double light = weight * linearOf(bgr[c]);
+            const double light = weight * levels[bgr[c]];
             all[c] += light;
             shown[c] += seeThrough ? 0.0 : light;
         }
@@ -66,6 +67,7 @@ struct LightSums {
 };
 
 LightSums sumUnder(MaskedPicture picture, const AxisSpan& rows, const AxisSpan& columns) {
+    const std::array<double, 256>& levels = linearLevels();
     LightSums sums;
     for (std::size_t j = 0; j < rows.weights.size(); ++j) {
         const int y = rows.first + int(j);
@@ -76,7 +78,7 @@ LightSums sumUnder(MaskedPicture picture, const AxisSpan& rows, const AxisSpan& 
             const double weight = rows.weights[j] * columns.weights[i];
             if (weight > kNoCoverage) {
                 const int x = columns.first + int(i);
-                sums.add(line + 3 * x, weight, marks != nullptr && marks[x] != 0);
+                sums.add(levels, line + 3 * x, weight, marks != nullptr && marks[x] != 0);
             }
         }
     }

@@ -12,7 +12,9 @@ double decoded(double encoded) {
     return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
 }
 
-const std::array<double, 256>& lightTable() {
+} // namespace
+
+const std::array<double, 256>& linearLevels() {
     static const std::array<double, 256> table = [] {
         std::array<double, 256> light{};
         for (int i = 0; i < 256; ++i) {
@@ -22,6 +24,8 @@ const std::array<double, 256>& lightTable() {
     }();
     return table;
 }
+
+namespace {
 
 // The light halfway between two channels, in the encoding: above bounds[i] lies channel i + 1.
 const std::array<double, 255>& boundsTable() {
@@ -38,7 +42,7 @@ const std::array<double, 255>& boundsTable() {
 } // namespace
 
 double linearOf(std::uint8_t channel) {
-    return lightTable()[channel];
+    return linearLevels()[channel];
 }
 
 std::uint8_t srgbOf(double light) {

@@ -31,8 +31,13 @@ bool seeThrough(MaskedPicture sheet, int x, int y) {
 
 // Whether the frame is as high as its cell and every column beside the cell's width, half
 // on each side, is see-through.
+// The columns of a frame beside its cell's width, on each side.
+int sideColumns(const SheetLayout& layout) {
+    return (layout.frameWidth - layout.cellWidth) / 2;
+}
+
 bool keepsMiddle(MaskedPicture sheet, const SheetLayout& layout, PixelRect frame) {
-    const int side = (layout.frameWidth - layout.cellWidth) / 2;
+    const int side = sideColumns(layout);
     if (layout.frameHeight != layout.cellHeight ||
         2 * side != layout.frameWidth - layout.cellWidth) {
         return false;
@@ -109,7 +114,7 @@ void arrangeCharacter(MaskedPicture sheet, const SheetLayout& layout, int column
                 scaled.push_back(frame);
                 continue;
             }
-            const int side = (layout.frameWidth - layout.cellWidth) / 2;
+            const int side = sideColumns(layout);
             resampleArea(sheet,
                          {double(frame.from.x + side), double(frame.from.y),
                           double(layout.cellWidth), double(layout.cellHeight)},
